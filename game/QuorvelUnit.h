@@ -1,0 +1,276 @@
+#pragma once
+// The game window: the one object that holds all state of the game and
+// whose operations mix the rules with drawing, sound and labels. Its member
+// functions are spread over files by subsystem:
+//   game/    MoveUp.cpp, StackMoves.cpp, PlayAids.cpp
+//   deals/   Dealing.cpp, Replay.cpp
+//   screen/  Layout.cpp, Regions.cpp, BoardDrawing.cpp, CylinderDrawing.cpp
+//   shell/   WindowDesign.cpp, Settings.cpp, Commands.cpp, Messages.cpp
+#include <cstdint>
+#include <string>
+
+#include "deals/DealEngine.h"
+#include "deals/DealSearch.h"
+#include "game/Board.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Region.h"
+#include "platform/Timer.h"
+#include "screen/BoardGeometry.h"
+
+namespace quorvel {
+
+using platform::TBevel;
+using platform::TBitBtn;
+using platform::TImage;
+using platform::TLabel;
+using platform::TPanel;
+using platform::TSpeedButton;
+using platform::TTimer;
+
+// One queued move-up: the column it left and the block left on top there
+// (row -1: the column became empty).
+struct QueuedMoveUp {
+    std::int32_t column;
+    std::int32_t row;
+    std::int32_t size;
+    std::int32_t colour;
+};
+
+constexpr platform::TColor windowColour = platform::rgb(98, 98, 255);
+extern const platform::TColor blockColours[kMaxColours];
+
+// Where the game finds its settings file; empty: none is read or written.
+struct GameOptions {
+    std::string settingsPath;
+};
+
+class TJForm : public platform::TForm {
+public:
+    explicit TJForm(const GameOptions& options);
+    ~TJForm() override;
+
+    // ---- Controls, in design order -----------------------------------------
+    TLabel movesnumLabel{this, "movesnumLabel"};
+    TLabel freenumLabel{this, "freenumLabel"};
+    TLabel hintontopLabel{this, "hintontopLabel"};
+    TLabel rewardLabel{this, "rewardLabel"};
+    TLabel welcomeLabel{this, "welcomeLabel"};
+    TLabel ZLabel{this, "ZLabel"};
+    TLabel XLabel{this, "XLabel"};
+    TLabel CLabel{this, "CLabel"};
+    TLabel VLabel{this, "VLabel"};
+    TLabel BLabel{this, "BLabel"};
+    TLabel NLabel{this, "NLabel"};
+    TLabel oopsLabel{this, "oopsLabel"};
+    TLabel togoLabel{this, "togoLabel"};
+    TLabel wrongLabel{this, "wrongLabel"};
+    TLabel sweepLabel{this, "sweepLabel"};
+    TPanel AllPanel{this, "AllPanel"};
+    TLabel pegLabel{&AllPanel, "pegLabel"};
+    TSpeedButton GoButton{&AllPanel, "GoButton"};
+    TSpeedButton quickButton{&AllPanel, "quickButton"};
+    TPanel BtnPanel{&AllPanel, "BtnPanel"};
+    TSpeedButton QuitButton{&BtnPanel, "QuitButton"};
+    TSpeedButton AboutButton{&BtnPanel, "AboutButton"};
+    TSpeedButton modeButton{&BtnPanel, "modeButton"};
+    TSpeedButton OptionsButton{&BtnPanel, "OptionsButton"};
+    TPanel gamePanel{&AllPanel, "gamePanel"};
+    TSpeedButton SweepButton{&gamePanel, "SweepButton"};
+    TSpeedButton AgainButton{&gamePanel, "AgainButton"};
+    TPanel boolPanel{&AllPanel, "boolPanel"};
+    TSpeedButton SquButton{&boolPanel, "SquButton"};
+    TSpeedButton TriButton{&boolPanel, "TriButton"};
+    TSpeedButton SpotsOffButton{&boolPanel, "SpotsOffButton"};
+    TSpeedButton SpotsButton{&boolPanel, "SpotsButton"};
+    TSpeedButton HintsOffButton{&boolPanel, "HintsOffButton"};
+    TSpeedButton HintsButton{&boolPanel, "HintsButton"};
+    TSpeedButton AutoOffButton{&boolPanel, "AutoOffButton"};
+    TSpeedButton SndOffButton{&boolPanel, "SndOffButton"};
+    TSpeedButton SoundButton{&boolPanel, "SoundButton"};
+    TSpeedButton AutoButton{&boolPanel, "AutoButton"};
+    TSpeedButton CylButton{&boolPanel, "CylButton"};
+    TPanel OptionsPanel{this, "OptionsPanel"};
+    TLabel Label3{&OptionsPanel, "Label3"};
+    TImage Image2{&OptionsPanel, "Image2"};
+    TLabel Label5{&OptionsPanel, "Label5"};
+    TSpeedButton game3Button{&OptionsPanel, "game3Button"};
+    TSpeedButton game4Button{&OptionsPanel, "game4Button"};
+    TSpeedButton game5Button{&OptionsPanel, "game5Button"};
+    TBevel Bevel2{&OptionsPanel, "Bevel2"};
+    TBitBtn CancelBitBtn{&OptionsPanel, "CancelBitBtn"};
+    TTimer Timer1{this, "Timer1", 150};
+    TTimer Timer2{this, "Timer2", 500};
+
+    // ---- Game state ------------------------------------------------------------
+    Board board;
+    DealEngine deals;
+    DealSearch search;
+    BoardGeometry geo;
+
+    // Move-up queue (sound off).
+    std::int32_t autoStepLimit = 0;
+    QueuedMoveUp autoQueue[25] = {};
+    Point autoFrom[25] = {};  // (column, row) the block stood at
+    Point autoTo[25] = {};    // (colour, size): its base slot
+    std::int32_t autoQueueLength = 0;
+
+    // Options (settings file) and flags.
+    std::uint8_t soundOn = 1;
+    std::uint8_t hintsOn = 1;
+    std::uint8_t spotsOn = 1;
+    std::uint8_t autoOn = 1;
+    std::uint8_t shape = kPyramids;
+    std::uint8_t sweeping = 0;
+    std::uint8_t closing = 0;
+    std::uint8_t displayMode = 0;
+    std::int16_t cursorId = 0;
+
+    // Layout (client coordinates).
+    std::int32_t centreX = 0;
+    std::int32_t centreY = 0;
+    Rect boardRect = {};  // boardLeft, boardTop, boardRight, boardBottom
+    Rect tableRect = {};
+    std::int32_t restoreTop = 0;
+    std::int32_t restoreLeft = 0;
+    std::int32_t restoreWidth = 0;
+    std::int32_t restoreHeight = 0;
+    bool laidOut = false;  // a layout pass has run
+
+    // Hit regions.
+    platform::HRGN columnRegion[kMaxColumns] = {};
+    platform::HRGN boardRegion = 0;
+
+    std::int32_t blinkLimit = 0;
+
+    std::int32_t boardLeft() const { return boardRect.left; }
+    std::int32_t boardTop() const { return boardRect.top; }
+    std::int32_t boardRight() const { return boardRect.right; }
+    std::int32_t boardBottom() const { return boardRect.bottom; }
+
+    // ---- Sounds ----------------------------------------------------------------
+    // A cue: played only while sound is on.
+    void cue(const char* waveName);
+
+    // ---- Moving up (game/MoveUp.cpp) ------------------------------------------
+    void moveUpNow(int column);
+    void queueMoveUp(int column);
+    void moveUpAllFree();
+    void startQueueAnimation();
+    void Timer1Timer();
+
+    // ---- Stack moves (game/StackMoves.cpp) ------------------------------------
+    void clickColumn(int column);
+    void moveSelectedRun(int target);
+    void settleColumn(int column);
+
+    // ---- Hints and sweeping (game/PlayAids.cpp) -------------------------------
+    void refreshHintBar();
+    void hintOnTop();
+    bool sweepCheck() const;  // the test made before offerSweep
+    void offerSweep();
+    int findUncoveringColumn() const;
+    void sweepStep();
+    void runSweepStep();
+    void stopSweep();
+
+    // ---- Dealing (deals/Dealing.cpp, deals/Replay.cpp) ----------------------------
+    void setUpSize();  // the core set-up plus the key letters it shows
+    void makeLayoutOrQuit();
+    void newDeal();
+    void replayDeal();
+    void changeGameSize(int n);
+    void game3ButtonClick();
+    void game4ButtonClick();
+    void game5ButtonClick();
+
+    // ---- Layout (screen/Layout.cpp, screen/Regions.cpp) -------------------------
+    void FormResize() override;
+    void modeButtonClick();
+    void layOutAll();
+    void layOutLabels();
+    LayoutInput layoutInput() const;
+    void buildRegions();
+    void freeRegions();
+
+    // ---- Drawing (screen/BoardDrawing.cpp, screen/CylinderDrawing.cpp) ----------
+    void FormPaint() override;
+    void paintBackground();
+    void redrawBoard();
+    void drawBoardFrame();
+    void drawBaseOutlines();
+    void drawDealtBoard();
+    void drawBlock(int column, int row, int last, bool outlined);
+    void eraseBlock(int column, int row);
+    void drawSpots(int column, int row, int size);
+    void drawBaseSpots(int colour, int size);
+    void drawHintMark(int column, int row, int last);
+    void drawAllHintMarks();
+    void drawEmptyColumn(int column);
+    void showSweepOffer();
+    void hideSweepOffer();
+    void drawBaseBlock(int colour, int size);
+    void drawQueuedMove(int index);
+    void drawLine(int x1, int y1, int x2, int y2);
+    void drawCylinder(int size, int column, int row, bool outlined);
+    void eraseCylinder(int size, int column, int row);
+    void drawBaseCylinder(int colour, int size, bool filled);
+
+    // ---- Messages (shell/Messages.cpp) ------------------------------------------
+    void showHintBar(bool clear);
+    void showSolvedState();
+    void clearKeyLetters();
+    void showWinBanner();
+    void Timer2Timer();
+    void showCount(TLabel& label, int value);  // a decimal number as caption
+
+    // ---- Window (shell/WindowDesign.cpp) ----------------------------------------
+    void buildDesign();
+    void showOptionButtons();
+    void FormDestroy() override;
+
+    // ---- Settings (shell/Settings.cpp) ------------------------------------------
+    void readSettings();
+    void saveSettingsAndQuit();
+    const std::string& settingsPath() const { return options_.settingsPath; }
+
+    // ---- Commands (shell/Commands.cpp) ------------------------------------------
+    void GoButtonClick();
+    void AgainButtonClick();
+    void SweepButtonClick();
+    void quickButtonClick();
+    void quickStart(bool fromButton);
+    void hintontopLabelClick();
+    void QuitButtonClick();
+    void FormClose() override;
+    void AboutButtonClick();
+    void OptionsButtonClick();
+    void CancelBitBtnClick();
+    void HintsButtonClick();
+    void SpotsButtonClick();
+    void SoundButtonClick();
+    void AutoButtonClick();
+    void ShapeButtonClick();
+    void FormMouseDown(int button, int x, int y) override;
+    void FormMouseMove(int x, int y) override;
+    void FormKeyDown(int key) override;
+    void hideTransientMessages();
+
+private:
+    GameOptions options_;
+    bool regionsFreedAtDestroy_ = false;
+};
+
+// The settings file of a program at `exePath`: its last extension replaced
+// by ".DAT" (appended when it has none).
+std::string settingsPathFor(const std::string& exePath);
+
+// The two windows of the program (set by their constructors).
+extern TJForm* JForm;
+class TAboutBox;
+extern TAboutBox* AboutBox;
+
+// The first-resize sound check runs once per run; tests reset it.
+void resetFirstResizeCounter();
+
+}  // namespace quorvel

@@ -1,0 +1,192 @@
+#pragma once
+// Controls of a form. Each control keeps its state (caption, visibility,
+// place, hint...) in plain fields with fixed-size text buffers, so changing
+// it never allocates; the state is pushed to the window system's widget
+// later, by syncToWidgets() (before the event loop waits, before a sound
+// blocks, and by the headless driver after every command).
+#include <functional>
+
+#include "platform/Types.h"
+
+class QWidget;
+
+namespace platform {
+
+class TForm;
+
+class TControl {
+public:
+    TControl(TControl* parent, const char* name);
+    virtual ~TControl();
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    const char* name() const { return name_; }
+    TControl* parent() const { return parent_; }
+    TForm* form() const;  // the form this control belongs to
+
+    bool visible() const { return visible_; }
+    void setVisible(bool v);
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+    // Visible and every parent visible (a form counts as shown while its
+    // window is shown).
+    bool showing() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+
+    int left() const { return left_; }
+    int top() const { return top_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void setLeft(int v) { setBounds(v, top_, width_, height_); }
+    void setTop(int v) { setBounds(left_, v, width_, height_); }
+    void setWidth(int v) { setBounds(left_, top_, v, height_); }
+    void setHeight(int v) { setBounds(left_, top_, width_, v); }
+    virtual void setBounds(int left, int top, int width, int height);
+    // The control's rectangle in the client coordinates of its form.
+    TRect rectInForm() const;
+
+    const char* hint() const { return hint_; }
+    void setHint(const char* text);
+    bool showHint() const { return showHint_; }
+    void setShowHint(bool s);
+
+    // Captions: controls without one answer hasCaption() false.
+    virtual bool hasCaption() const { return false; }
+    const char* caption() const { return caption_; }
+    void setCaption(const char* text);
+
+    void setFont(const TFont& f);
+    const TFont& font() const { return font_; }
+    void setColor(TColor c);
+    TColor color() const { return color_; }
+
+    std::function<void()> OnClick;
+    // A person's click on this control: runs OnClick when the control is
+    // enabled (the caller has found it as the topmost control there).
+    virtual void click();
+
+    // Window-system side.
+    QWidget* widget() const { return widget_; }
+    virtual void syncToWidget();
+    bool dirty() const { return dirty_; }
+    // Receives the mouse (false for a disabled label: clicks pass through).
+    virtual bool takesMouse() const { return true; }
+
+    int childCount() const { return childCount_; }
+    TControl* child(int i) const { return children_[i]; }
+
+    static constexpr int kMaxText = 96;
+    static constexpr int kMaxChildren = 48;
+
+protected:
+    void markDirty();
+    void setWidget(QWidget* w);  // subclasses create their widget
+    virtual void addChild(TControl* c);
+    void removeChild(TControl* c);
+
+    TControl* parent_ = nullptr;
+    QWidget* widget_ = nullptr;
+    char name_[40] = {};
+    char caption_[kMaxText] = {};
+    char hint_[kMaxText] = {};
+    TFont font_{};
+    char fontName_[40] = {};
+    TColor color_ = rgb(98, 98, 255);
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool showHint_ = false;
+    bool dirty_ = true;
+    TControl* children_[kMaxChildren] = {};
+    int childCount_ = 0;
+};
+
+class TLabel : public TControl {
+public:
+    TLabel(TControl* parent, const char* name);
+    bool hasCaption() const override { return true; }
+    void setAlignment(Alignment a);
+    Alignment alignment() const { return alignment_; }
+    void setCentredVertically(bool c);  // "centred both ways"
+    void setTransparent(bool t);
+    bool transparent() const { return transparent_; }
+    bool takesMouse() const override { return enabled_; }
+    void syncToWidget() override;
+
+private:
+    Alignment alignment_ = Alignment::Left;
+    bool centredVertically_ = false;
+    bool transparent_ = false;
+};
+
+class TSpeedButton : public TControl {
+public:
+    TSpeedButton(TControl* parent, const char* name);
+    bool hasCaption() const override { return true; }
+    // A picture from the program's resources (":/..." SVG path).
+    void setPicture(const char* resourcePath);
+    const char* picture() const { return picture_; }
+    void setPictureAtBottom(bool b);
+    void setFlat(bool f);
+    void syncToWidget() override;
+
+private:
+    char picture_[80] = {};
+    bool pictureAtBottom_ = false;
+    bool flat_ = true;
+};
+
+class TPanel : public TControl {
+public:
+    TPanel(TControl* parent, const char* name);
+    bool hasCaption() const override { return true; }
+    void setBevelInner(BevelKind k);
+    void setBevelOuter(BevelKind k);
+    void setBevelWidth(int w);
+    void setBorderWidth(int w);
+    void setSingleBorder(bool b);
+    void syncToWidget() override;
+
+private:
+    BevelKind bevelInner_ = BevelKind::None;
+    BevelKind bevelOuter_ = BevelKind::None;
+    int bevelWidth_ = 1;
+    int borderWidth_ = 0;
+    bool singleBorder_ = false;
+};
+
+// A push button with a picture; a Cancel button answers the Escape key.
+class TBitBtn : public TControl {
+public:
+    TBitBtn(TControl* parent, const char* name);
+    bool hasCaption() const override { return true; }
+    void setPicture(const char* resourcePath);
+    void setCancel(bool c) { cancel_ = c; }
+    bool cancel() const { return cancel_; }
+    void syncToWidget() override;
+
+private:
+    char picture_[80] = {};
+    bool cancel_ = false;
+};
+
+class TImage : public TControl {
+public:
+    TImage(TControl* parent, const char* name);
+    void setPicture(const char* resourcePath);
+    void syncToWidget() override;
+
+private:
+    char picture_[80] = {};
+};
+
+// A sunken horizontal line.
+class TBevel : public TControl {
+public:
+    TBevel(TControl* parent, const char* name);
+    void syncToWidget() override;
+};
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#pragma once
+// A top-level window with a persistent canvas. The game's windows derive from
+// it and override the event handlers they need.
+//
+// Painting: invalidate() marks the window; at the next paint the form runs
+// FormPaint() once on its canvas, then shows the canvas. Drawing between
+// paints goes straight to the canvas and is shown at once.
+//
+// Window metrics are reported as the classic window system reports them:
+// the outer (frame) width and height, and the client area.
+#include "platform/Canvas.h"
+#include "platform/Controls.h"
+
+namespace platform {
+
+class TTimer;
+
+class TForm : public TControl {
+public:
+    explicit TForm(const char* name);
+    ~TForm() override;
+
+    TCanvas Canvas;
+
+    bool hasCaption() const override { return true; }
+
+    void setBorderIcons(unsigned icons);
+    unsigned borderIcons() const { return borderIcons_; }
+    void setWindowState(WindowState s);
+    WindowState windowState() const { return windowState_; }
+    void setBorderless(bool b);
+    void setMinimumSize(int width, int height);
+    void setClientSize(int width, int height);
+    void setKeyPreview(bool k) { keyPreview_ = k; }
+    void setIconResource(const char* resourcePath);
+
+    // Outer size is left_/top_/width_/height_ (TControl); the client area:
+    int clientWidth() const { return clientWidth_; }
+    int clientHeight() const { return clientHeight_; }
+    void setBounds(int left, int top, int width, int height) override;
+
+    void showWindow();   // show (maximised when the window state says so)
+    void hideWindow();
+    bool windowShown() const { return shown_; }
+    void bringToFront();
+    void invalidate();
+    bool invalidated() const { return invalidated_; }
+    void requestClose();  // the window's close request: runs FormClose
+
+    // Cursor shown over the client area: 0 the default arrow, else an id
+    // registered with registerCursor().
+    void setCursorId(int id);
+    int cursorId() const { return cursorId_; }
+
+    // Event handlers.
+    virtual void FormPaint() {}
+    virtual void FormResize() {}
+    virtual void FormKeyDown(int key) { (void)key; }
+    virtual void FormMouseDown(int button, int x, int y) { (void)button, (void)x, (void)y; }
+    virtual void FormMouseMove(int x, int y) { (void)x, (void)y; }
+    virtual void FormClose() {}
+    virtual void FormDestroy() {}
+    virtual void FormActivate() {}
+
+    // Every control of the form, in creation order, and its timers.
+    int controlCount() const { return controlCount_; }
+    TControl* controlAt(int i) const { return controls_[i]; }
+    TControl* findControl(const char* name) const;
+    int timerCount() const { return timerCount_; }
+    TTimer* timerAt(int i) const { return timers_[i]; }
+    void registerControl(TControl* c);
+    void unregisterControl(TControl* c);
+    void registerTimer(TTimer* t);
+    void unregisterTimer(TTimer* t);
+
+    // The topmost control at a client point that takes the mouse, or null
+    // when the point lies on the form itself.
+    TControl* controlAtPoint(int x, int y) const;
+    // A person's click at a client point: the control there, or
+    // FormMouseDown on the form.
+    void clickAt(int x, int y);
+
+    // Runs FormPaint if the window is invalidated (the headless driver's
+    // paint delivery; the real window does this in its paint event).
+    void deliverPendingPaint();
+    void paintNow();  // a paint nobody requested: FormPaint once
+
+    // Headless driver: the window system reports this outer width, client
+    // height and state, then the resize event is delivered.
+    void headlessResize(int outerWidth, int clientHeight, WindowState state);
+
+    // Pushes every dirty control's state to its widget and shows the
+    // canvas; called before a sound blocks and when the event loop waits.
+    void syncToWidgets();
+    void syncToWidget() override;
+
+    // Frame metrics used for the outer size of a window.
+    static constexpr int kFrameWidth = 8;    // left + right border
+    static constexpr int kFrameHeight = 33;  // caption + top + bottom border
+
+    // Window-system side, used by the widget.
+    void handleWidgetResize(int outerWidth, int outerHeight, int clientWidth, int clientHeight,
+                            WindowState state);
+    void handleWidgetPaint();
+
+private:
+    void addChild(TControl* c) override;
+    unsigned borderIcons_ = biSystemMenu | biMinimize;
+    WindowState windowState_ = WindowState::Normal;
+    int clientWidth_ = 0, clientHeight_ = 0;
+    int minWidth_ = 0, minHeight_ = 0;
+    bool keyPreview_ = false;
+    bool borderless_ = false;
+    bool shown_ = false;
+    bool invalidated_ = false;
+    int cursorId_ = 0;
+    TControl* controls_[128] = {};
+    int controlCount_ = 0;
+    TTimer* timers_[8] = {};
+    int timerCount_ = 0;
+    char icon_[80] = {};
+    friend class FormWidget;
+};
+
+// All forms currently alive, for syncing and the headless driver.
+int formCount();
+TForm* formAt(int i);
+void syncAllForms();
+
+}  // namespace platform

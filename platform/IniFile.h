@@ -1,0 +1,35 @@
+#pragma once
+// A settings file in INI layout. The whole file is read when the object is
+// made; writes change the copy in memory (a key that exists is rewritten in
+// place, a missing one is appended to its section, a missing section is
+// appended to the file); updateFile() writes it back crash-safely (a new file
+// beside it, flushed, then renamed over the old one). Section and key names
+// are matched without regard to case; other sections, keys and lines are kept.
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TIniFile {
+public:
+    explicit TIniFile(std::string path);
+
+    const std::string& fileName() const { return path_; }
+    // Decimal, or hexadecimal after "0x"/"0X" or "$"; missing, empty or not
+    // an integer: the default.
+    int ReadInteger(const char* section, const char* key, int defaultValue) const;
+    bool ReadBool(const char* section, const char* key, bool defaultValue) const;
+    void WriteInteger(const char* section, const char* key, int value);
+    void WriteBool(const char* section, const char* key, bool value);
+    // Writes the file; false when it could not be written (the old file is
+    // then left as it was).
+    bool updateFile();
+
+private:
+    int findSection(const char* section) const;
+    int findKey(int sectionLine, const char* key) const;
+    std::string path_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace platform

@@ -1,0 +1,3 @@
+set(PLATFORM_SOURCES platform/Application.cpp platform/Canvas.cpp platform/Controls.cpp
+  platform/Form.cpp platform/Timer.cpp platform/Region.cpp platform/Sound.cpp
+  platform/Dialogs.cpp platform/IniFile.cpp)
