@@ -13,6 +13,7 @@ namespace quorvel {
 struct Point {
     std::int32_t x;
     std::int32_t y;
+    friend bool operator==(const Point&, const Point&) = default;
 };
 
 // left, top, right, bottom (a bottom above its top is allowed).
@@ -21,6 +22,7 @@ struct Rect {
     std::int32_t top;
     std::int32_t right;
     std::int32_t bottom;
+    friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 // What the layout pass needs to know about the window and the size.
@@ -70,6 +72,11 @@ struct BoardGeometry {
     // Cells, marks, spots, base slots, then the frame (regions are the
     // window's: it builds them from columnRect and floorShape afterwards).
     void layOutBoard(const LayoutInput& in);
+
+    // The steps of layOutBoard, in its order.
+    void layOutCells(const LayoutInput& in);
+    void layOutBase(const LayoutInput& in);
+    void layOutFrame(const LayoutInput& in);
 };
 
 }  // namespace quorvel
