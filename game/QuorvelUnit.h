@@ -109,10 +109,11 @@ public:
     BoardGeometry geo;
 
     // Move-up queue (sound off).
+    static constexpr int kMaxQueue = kMaxSizes * kMaxColours;
     std::int32_t autoStepLimit = 0;
-    QueuedMoveUp autoQueue[25] = {};
-    Point autoFrom[25] = {};  // (column, row) the block stood at
-    Point autoTo[25] = {};    // (colour, size): its base slot
+    QueuedMoveUp autoQueue[kMaxQueue] = {};
+    Point autoFrom[kMaxQueue] = {};  // (column, row) the block stood at
+    Point autoTo[kMaxQueue] = {};    // (colour, size): its base slot
     std::int32_t autoQueueLength = 0;
 
     // Options (settings file) and flags.
@@ -142,6 +143,10 @@ public:
     platform::HRGN boardRegion = 0;
 
     std::int32_t blinkLimit = 0;
+
+    // The search path belongs to the deal on the board (it was accepted by
+    // the search, not without it).
+    bool dealSearched = false;
 
     std::int32_t boardLeft() const { return boardRect.left; }
     std::int32_t boardTop() const { return boardRect.top; }

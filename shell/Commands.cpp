@@ -1,1 +1,167 @@
-// (to be written)
+// Every input of the game window: buttons, option toggles, clickable labels,
+// keys and the mouse. The handlers are thin: they hide what the last action
+// showed, check whether input is accepted now, and call the operation.
+#include "game/QuorvelUnit.h"
+#include "shell/About.h"
+
+namespace quorvel {
+
+void TJForm::GoButtonClick() { newDeal(); }
+
+void TJForm::AgainButtonClick() { replayDeal(); }
+
+void TJForm::SweepButtonClick() {
+    oopsLabel.setVisible(false);
+    if (!soundOn) sweeping = 1;
+    runSweepStep();
+}
+
+void TJForm::quickButtonClick() { quickStart(true); }
+
+// Deals the current deal again and replays the path its search found. A deal
+// accepted without the search has no path of its own, so nothing is
+// replayed. A replayed run move whose source top block has become next to
+// move up (automatic moves off, or the search moved a flagged block as a
+// run) would carry the flag off its block: that block is sent up instead and
+// the replay stops there, since the rest of the path no longer describes the
+// board.
+void TJForm::quickStart(bool fromButton) {
+    replayDeal();
+    if (dealSearched) {
+        for (int i = 0; i < search.searchPathLength; ++i) {
+            const SearchMove m = search.searchPath[i];
+            if (m.to < 0) {
+                board.selectedColumn = -1;
+                clickColumn(m.from);
+                continue;
+            }
+            if (board.topIsNextUp(m.from)) {
+                board.selectedColumn = -1;
+                clickColumn(m.from);
+                break;
+            }
+            board.selectedColumn = m.from;
+            clickColumn(m.to);
+        }
+    }
+    if (fromButton) showHintBar(true);
+    if (!soundOn) invalidate();
+}
+
+void TJForm::hintontopLabelClick() {
+    hintOnTop();
+    if (!soundOn) startQueueAnimation();
+}
+
+void TJForm::QuitButtonClick() { saveSettingsAndQuit(); }
+
+void TJForm::FormClose() { saveSettingsAndQuit(); }
+
+void TJForm::AboutButtonClick() {
+    if (!AboutBox) return;
+    AboutBox->showWindow();
+    AboutBox->bringToFront();
+}
+
+void TJForm::OptionsButtonClick() { OptionsPanel.setVisible(!OptionsPanel.visible()); }
+
+void TJForm::CancelBitBtnClick() { OptionsPanel.setVisible(false); }
+
+void TJForm::HintsButtonClick() {
+    OptionsPanel.setVisible(false);
+    hintsOn = !hintsOn;
+    HintsButton.setVisible(hintsOn);
+    HintsOffButton.setVisible(!hintsOn);
+    showSolvedState();
+    redrawBoard();
+}
+
+void TJForm::SpotsButtonClick() {
+    OptionsPanel.setVisible(false);
+    spotsOn = !spotsOn;
+    SpotsButton.setVisible(spotsOn);
+    SpotsOffButton.setVisible(!spotsOn);
+    showSolvedState();
+    redrawBoard();
+}
+
+void TJForm::SoundButtonClick() {
+    soundOn = !soundOn;
+    SoundButton.setVisible(soundOn);
+    SndOffButton.setVisible(!soundOn);
+}
+
+void TJForm::AutoButtonClick() {
+    autoOn = !autoOn;
+    AutoButton.setVisible(autoOn);
+    AutoOffButton.setVisible(!autoOn);
+    if (autoOn) {
+        refreshHintBar();
+        board.topSum = board.sumTops();
+        if (sweepCheck()) offerSweep();
+    } else {
+        SweepButton.setEnabled(false);
+        showHintBar(true);
+    }
+}
+
+void TJForm::ShapeButtonClick() {
+    OptionsPanel.setVisible(false);
+    shape = shape == kPyramids ? kBlocks : shape == kBlocks ? kCylinders : kPyramids;
+    TriButton.setVisible(shape == kPyramids);
+    SquButton.setVisible(shape == kBlocks);
+    CylButton.setVisible(shape == kCylinders);
+    showSolvedState();
+    redrawBoard();
+}
+
+void TJForm::hideTransientMessages() {
+    oopsLabel.setVisible(false);
+    wrongLabel.setVisible(false);
+    OptionsPanel.setVisible(false);
+}
+
+void TJForm::FormMouseDown(int /*button*/, int x, int y) {
+    hideTransientMessages();
+    if (Timer1.enabled()) return;
+    for (int c = 0; c < board.columnCount; ++c) {
+        if (platform::PtInRegion(columnRegion[c], x, y)) {
+            clickColumn(c);
+            return;
+        }
+    }
+    cue("missbase.wav");
+}
+
+void TJForm::FormMouseMove(int x, int y) {
+    setCursorId(platform::PtInRegion(boardRegion, x, y) ? cursorId : 0);
+}
+
+void TJForm::FormKeyDown(int key) {
+    if (key == 'Q') saveSettingsAndQuit();
+    hideTransientMessages();
+    if (Timer1.enabled()) return;
+    static constexpr char kColumnKeys[] = "ZXCVBN";
+    switch (key) {
+        case ' ': newDeal(); return;
+        case 'A': replayDeal(); return;
+        case 'S':
+            if (SweepButton.enabled()) SweepButtonClick();
+            return;
+        case 'H': hintontopLabelClick(); return;
+        case 'W':
+            if (quickButton.enabled()) quickStart(false);
+            return;
+        default: break;
+    }
+    for (int c = 0; c < 6; ++c) {
+        if (key != kColumnKeys[c]) continue;
+        if (c < board.columnCount)
+            clickColumn(c);
+        else
+            cue("missbase.wav");  // as a press that hits no column
+        return;
+    }
+}
+
+}  // namespace quorvel

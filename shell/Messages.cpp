@@ -1,1 +1,83 @@
-// (to be written)
+// The message row, the counters, the win banner and its blinking marks, and
+// the sound cues.
+#include <cstdio>
+
+#include "game/QuorvelUnit.h"
+#include "platform/Sound.h"
+
+namespace quorvel {
+
+void TJForm::cue(const char* waveName) {
+    if (soundOn) platform::playSound(waveName);
+}
+
+void TJForm::showCount(TLabel& label, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    label.setCaption(text);
+}
+
+void TJForm::showHintBar(bool clear) {
+    if (clear) {
+        hintontopLabel.setCaption(" ");
+        hintontopLabel.setEnabled(false);
+        hintontopLabel.setShowHint(false);
+    } else {
+        hintontopLabel.setCaption("^^^^ HINT ^^^^^^^  HINT  ^^^^^^^ HINT ^^^^");
+        hintontopLabel.setEnabled(true);
+        hintontopLabel.setShowHint(true);
+    }
+}
+
+void TJForm::showSolvedState() {
+    rewardLabel.setCaption(" * SOLVED * ");
+    movesnumLabel.setVisible(false);
+    freenumLabel.setVisible(false);
+    togoLabel.setVisible(false);
+    clearKeyLetters();
+}
+
+void TJForm::clearKeyLetters() {
+    for (TLabel* key : {&ZLabel, &XLabel, &CLabel, &VLabel, &BLabel, &NLabel}) key->setCaption("");
+}
+
+void TJForm::showWinBanner() {
+    sweepLabel.setVisible(false);
+    rewardLabel.setVisible(true);
+    const int L = boardLeft();
+    const int R = boardRight();
+    const int T = hintontopLabel.top();
+    Canvas.Brush.style = platform::BrushStyle::Solid;
+    Canvas.Brush.color = windowColour;
+    Canvas.Pen.color = platform::clSilver;
+    Canvas.Pen.width = 1;
+    Canvas.Rectangle(L + 3, T, R - 4, T - 10);
+    for (int i = 1; i <= 31; i += 2) Canvas.TextOut(L - 9 + 19 * i, T - 10, "  ^  ");
+    drawLine(L + 10, T - 1, L + 620, T - 1);
+    drawLine(L + 10, T - 10, L + 620, T - 10);
+    Canvas.Pen.color = platform::clBlack;
+    Canvas.Pen.width = 2;
+    blinkLimit = 4;
+    Timer2.setEnabled(true);  // already running: only the limit changes
+}
+
+void TJForm::Timer2Timer() {
+    const int old = Timer2.Tag;
+    const bool welcome = welcomeLabel.visible();
+    const int count = welcome ? 5 : 12;
+    const int offset = welcome ? 514 : 374;
+    Timer2.Tag = old + 1;
+    if (Timer2.Tag >= blinkLimit) {
+        Timer2.setEnabled(false);
+        Timer2.Tag = 0;
+        return;
+    }
+    Canvas.Brush.color = windowColour;
+    const int L = boardLeft();
+    const int y = hintontopLabel.top() + 4;
+    const char* mark = old % 2 == 0 ? "^^ " : "    ";
+    for (int i = 1; i <= count - 1; ++i) Canvas.TextOut(L + 20 * i, y, mark);
+    for (int i = 1; i <= count - 1; ++i) Canvas.TextOut(L + offset + 20 * i, y, mark);
+}
+
+}  // namespace quorvel

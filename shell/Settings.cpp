@@ -1,1 +1,96 @@
-// (to be written)
+// The settings file: options, game size and each size's deal-sequence
+// records, read once at start-up and written once at quit.
+#include <cstdio>
+#include <string>
+
+#include "game/QuorvelUnit.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+
+namespace quorvel {
+
+TJForm* JForm = nullptr;
+TAboutBox* AboutBox = nullptr;
+
+namespace {
+
+constexpr const char* kSection = "Form";
+
+// "curr53" is value 3 of savedCurr of size 5.
+void recordKey(char* out, const char* prefix, int size, int index) {
+    std::snprintf(out, 8, "%s%d%d", prefix, size, index);
+}
+
+void readRecord(const platform::TIniFile& ini, const char* prefix, int size, std::int32_t* record,
+                const std::int32_t* defaults) {
+    char key[8];
+    for (int i = 0; i < kRecordLength; ++i) {
+        recordKey(key, prefix, size, i);
+        record[i] = ini.ReadInteger(kSection, key, defaults[i]);
+    }
+}
+
+void writeRecord(platform::TIniFile& ini, const char* prefix, int size, const std::int32_t* record) {
+    char key[8];
+    for (int i = 0; i < kRecordLength; ++i) {
+        recordKey(key, prefix, size, i);
+        ini.WriteInteger(kSection, key, record[i]);
+    }
+}
+
+}  // namespace
+
+std::string settingsPathFor(const std::string& exePath) {
+    const std::size_t slash = exePath.find_last_of('/');
+    const std::size_t dot = exePath.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? exePath.substr(0, dot) : exePath) + ".DAT";
+}
+
+void TJForm::readSettings() {
+    // No settings file at all (the headless driver without one): defaults.
+    const platform::TIniFile ini(settingsPath().empty() ? std::string() : settingsPath());
+    soundOn = ini.ReadBool(kSection, "soundon", true);
+    hintsOn = ini.ReadBool(kSection, "hintson", true);
+    spotsOn = ini.ReadBool(kSection, "spotson", true);
+    autoOn = ini.ReadBool(kSection, "autoon", true);
+    const int shapeValue = ini.ReadInteger(kSection, "shape", 0);
+    shape = shapeValue == 0 ? kPyramids : shapeValue == 1 ? kBlocks : kCylinders;
+    const int size = ini.ReadInteger(kSection, "nsize", 3);
+    board.gameSize = size < 3 || size > 5 ? 3 : size;
+    for (int n = 5; n >= 3; --n) {
+        SizeSequence& seq = deals.sequence(n);
+        readRecord(ini, "curr", n, seq.savedCurr, defaultCurrRecord(n));
+        readRecord(ini, "prev", n, seq.savedPrev, defaultPrevRecord(n));
+    }
+    deals.track3 = ini.ReadInteger(kSection, "track3", 1);
+}
+
+void TJForm::saveSettingsAndQuit() {
+    closing = 1;
+    Timer1.setEnabled(false);
+    Timer1.Tag = 0;
+    Timer2.setEnabled(false);
+    Timer2.Tag = 0;
+    if (!settingsPath().empty()) {
+        platform::TIniFile ini(settingsPath());
+        ini.WriteBool(kSection, "soundon", soundOn);
+        ini.WriteBool(kSection, "hintson", hintsOn);
+        ini.WriteBool(kSection, "spotson", spotsOn);
+        ini.WriteBool(kSection, "autoon", autoOn);
+        ini.WriteInteger(kSection, "shape", shape == kPyramids ? 0 : shape == kBlocks ? 1 : 2);
+        ini.WriteInteger(kSection, "nsize", board.gameSize);
+        for (int n = 5; n >= 3; --n) writeRecord(ini, "curr", n, deals.sequence(n).savedCurr);
+        for (int n = 5; n >= 3; --n) writeRecord(ini, "prev", n, deals.sequence(n).savedPrev);
+        ini.WriteInteger(kSection, "track3", deals.track3);
+        if (!ini.updateFile()) {
+            // The old file is left as it was; say so, then end as asked.
+            const std::string text = "Unable to write to " + settingsPath();
+            platform::showWarningBox("Quorvel", text.c_str());
+        }
+    }
+    platform::terminateApplication();
+}
+
+}  // namespace quorvel
