@@ -1,1 +1,332 @@
-// (to be written)
+// Drawing the board on the window's canvas: the background, the frame, the
+// base, every block with its spots and hint marks, and the small pieces the
+// rules redraw as play goes on. Nothing is remembered between paints.
+#include "game/QuorvelUnit.h"
+#include "screen/CanvasKit.h"
+
+namespace quorvel {
+
+using platform::BrushStyle;
+using platform::clBlack;
+using platform::clMaroon;
+using platform::clNavy;
+using platform::clRed;
+using platform::clSilver;
+using platform::PenStyle;
+
+const platform::TColor blockColours[kMaxColours] = {platform::clRed, platform::clLime,
+                                                     platform::clYellow, platform::clFuchsia,
+                                                     platform::clBlue};
+
+void TJForm::FormPaint() {
+    // A paint before the first layout has no polygons to draw with.
+    if (!laidOut) return;
+    paintBackground();
+    redrawBoard();
+    movesnumLabel.show();
+    freenumLabel.show();
+    togoLabel.show();
+}
+
+void TJForm::paintBackground() {
+    Canvas.Brush.color = clNavy;
+    Canvas.Brush.style = BrushStyle::Vertical;
+    Canvas.Rectangle(-1, -1, width(), height());
+    Canvas.Brush.style = BrushStyle::Solid;
+    Canvas.Brush.color = clSilver;
+    Canvas.Rectangle(tableRect.left, tableRect.top, tableRect.right, tableRect.bottom);
+    Canvas.Brush.color = windowColour;
+}
+
+void TJForm::redrawBoard() {
+    drawBoardFrame();
+    drawBaseOutlines();
+    const int n = board.gameSize;
+    for (int c = 0; c <= n; ++c) {
+        for (int r = 0; r <= 2 * n - 2; ++r) {
+            const Cell& cell = board.cells[c][r];
+            if (cell.size < 0) continue;
+            drawBlock(c, r, 12, false);
+            if (cell.nextUp && hintsOn) drawHintMark(c, r, 4);
+        }
+    }
+    bool blockOnBoard = false;
+    for (int s = n - 1; s >= 0; --s) {
+        for (int k = n - 1; k >= 0; --k) {
+            if (board.blockWhere[s][k].column < 0) {
+                drawBaseBlock(k, s);
+            } else {
+                blockOnBoard = true;
+            }
+        }
+    }
+    if (!blockOnBoard) showWinBanner();
+}
+
+void TJForm::drawBoardFrame() {
+    const Rect& b = boardRect;
+    Canvas.Brush.style = BrushStyle::Solid;
+    Canvas.Brush.color = windowColour;
+    kit::setPen(Canvas, clRed, 6);
+    Canvas.RoundRect(b.left, b.top, b.right, b.bottom);
+    kit::setPen(Canvas, clMaroon, 4);
+    Canvas.Brush.color = clSilver;
+    Canvas.Brush.style = BrushStyle::DiagCross;
+    Canvas.RoundRect(b.left + 1, b.top + 1, b.right - 1, b.bottom - 1);
+    Canvas.Brush.style = BrushStyle::Solid;
+    Canvas.Brush.color = windowColour;
+
+    // Counter rings: a wide maroon one under a thin red one.
+    for (int width : {4, 1}) {
+        Canvas.Pen.color = width == 4 ? clMaroon : clRed;
+        Canvas.Pen.width = width;
+        const TLabel& m = movesnumLabel;
+        Canvas.Ellipse(m.left() - 2, m.top() - 4, m.left() + m.width() + 2,
+                       m.top() + m.height() + 4);
+        const TLabel& f = freenumLabel;
+        Canvas.Ellipse(f.left(), f.top() - 4, f.left() + f.width() + 10, f.top() + f.height() + 4);
+        const TLabel& t = togoLabel;
+        Canvas.Rectangle(t.left() - 5, t.top() - 4, t.left() + t.width() + 5,
+                         t.top() + t.height() + 4);
+    }
+
+    // The column and base areas become plain window colour.
+    Canvas.Pen.style = PenStyle::Clear;
+    for (int c = 0; c <= board.gameSize; ++c) {
+        const Rect& r = geo.columnRect[c];
+        Canvas.Rectangle(r.left, r.top, r.right, r.bottom);
+    }
+    Canvas.Rectangle(geo.baseRect.left, geo.baseRect.top, geo.baseRect.right, geo.baseRect.bottom);
+
+    Canvas.Pen.style = PenStyle::Solid;
+    Canvas.Brush.color = clMaroon;
+    Canvas.Polygon(geo.floorShape, 11);
+    Canvas.Polygon(geo.baseFloorShape, 11);
+    for (int t = 0; t < board.gameSize; ++t) Canvas.Polyline(geo.laneDivider[t], 2);
+
+    Canvas.Pen.color = clSilver;
+    Canvas.Brush.color = windowColour;
+    Canvas.Rectangle(b.left + 3, geo.messageRect.top + 1, b.right - 4, geo.messageRect.bottom);
+    kit::restPen(Canvas);
+
+    ZLabel.setCaption("Z");
+    XLabel.setCaption("X");
+    CLabel.setCaption("C");
+    VLabel.setCaption("V");
+    BLabel.setCaption("B");
+    NLabel.setCaption("N");
+}
+
+void TJForm::drawBaseOutlines() {
+    Canvas.Brush.color = windowColour;
+    kit::setPen(Canvas, clSilver, 1);
+    const int n = board.gameSize;
+    for (int k = 0; k < n; ++k) {
+        for (int s = n - 1; s >= 0; --s) {
+            switch (shape) {
+                case kPyramids:
+                    Canvas.Pen.style = PenStyle::Dot;
+                    Canvas.Polygon(geo.pyramidBase[s][k], 12);
+                    break;
+                case kBlocks:
+                    Canvas.Pen.style = PenStyle::Dot;
+                    Canvas.Polygon(geo.blockBase[s][k], 12);
+                    break;
+                default:
+                    drawBaseCylinder(k, s, false);
+                    break;
+            }
+        }
+    }
+    kit::restPen(Canvas);
+}
+
+void TJForm::drawDealtBoard() {
+    drawBaseOutlines();
+    const int n = board.gameSize;
+    for (int c = 0; c <= n; ++c) {
+        for (int r = 0; r <= n - 2; ++r) {
+            // The lowest blocks under a larger one are drawn without their
+            // top face, which the block above would hide only in part.
+            const bool underLarger = r < 2 && board.cells[c][r].size < board.cells[c][r + 1].size;
+            const int last = underLarger ? 7 : 12;
+            drawBlock(c, r, last, false);
+            if (board.cells[c][r].nextUp && hintsOn) drawHintMark(c, r, last == 7 ? 3 : 4);
+        }
+    }
+    // Column 0 is dealt one block more.
+    drawBlock(0, n - 1, 12, false);
+    if (board.cells[0][n - 1].nextUp && hintsOn) drawHintMark(0, n - 1, 4);
+}
+
+void TJForm::drawBlock(int column, int row, int last, bool outlined) {
+    const Cell& cell = board.cells[column][row];
+    if (cell.size < 0) return;  // an empty cell has nothing to draw
+    if (outlined) Canvas.Pen.color = clSilver;
+    Canvas.Brush.color = blockColours[cell.colour];
+    switch (shape) {
+        case kPyramids: Canvas.Polygon(geo.pyramidCell[cell.size][column][row], last); break;
+        case kBlocks: Canvas.Polygon(geo.blockCell[cell.size][column][row], last); break;
+        default: drawCylinder(cell.size, column, row, outlined); break;
+    }
+    if (spotsOn && shape != kCylinders) drawSpots(column, row, cell.size);
+    if (outlined) Canvas.Pen.color = clBlack;
+}
+
+void TJForm::eraseBlock(int column, int row) {
+    // The largest size covers whatever stood in the cell.
+    const int largest = board.gameSize - 1;
+    Canvas.Brush.color = windowColour;
+    Canvas.Pen.color = windowColour;
+    switch (shape) {
+        case kPyramids: Canvas.Polygon(geo.pyramidCell[largest][column][row], 12); break;
+        case kBlocks: Canvas.Polygon(geo.blockCell[largest][column][row], 12); break;
+        default: eraseCylinder(largest, column, row); break;
+    }
+    Canvas.Pen.color = clBlack;
+}
+
+void TJForm::drawSpots(int column, int row, int size) {
+    // The brush is the block's colour, left by the caller.
+    for (int i = 0; i <= size; ++i)
+        kit::drawSpot(Canvas, geo.spotCell[size][column][row][i], deals.unitStep);
+}
+
+void TJForm::drawBaseSpots(int colour, int size) {
+    for (int i = 0; i <= size; ++i) {
+        Canvas.Brush.color = blockColours[colour];
+        kit::drawSpot(Canvas, geo.spotBase[size][colour][i], deals.unitStep);
+    }
+}
+
+void TJForm::drawHintMark(int column, int row, int last) {
+    const Cell& cell = board.cells[column][row];
+    if (cell.size < 0) return;  // an empty cell has nothing to mark
+    Canvas.Pen.width = 1;
+    Canvas.Brush.color = clSilver;
+    switch (shape) {
+        case kPyramids:
+        case kBlocks: {
+            // The block's right face in silver, crossed from its top front
+            // corner to its bottom back corner.
+            const Point* m = shape == kPyramids ? geo.pyramidMark[cell.size][column][row]
+                                                : geo.blockMark[cell.size][column][row];
+            Canvas.Polygon(m, last);
+            Canvas.Pen.width = 2;
+            drawLine(m[0].x, m[0].y, m[2].x, m[2].y);
+            break;
+        }
+        default:
+            if (cell.nextUp && hintsOn) {
+                const Point* m = geo.cylinderMark[cell.size][column][row];
+                Canvas.Polygon(m, 3);
+                kit::setPen(Canvas, clBlack, 2);
+                drawLine(m[1].x, m[1].y, m[3].x, m[3].y);
+            }
+            break;
+    }
+    Canvas.Pen.width = 2;
+}
+
+void TJForm::drawAllHintMarks() {
+    for (int c = 0; c <= board.gameSize; ++c) {
+        for (int r = board.columnTop[c]; r >= 0; --r) {
+            const Cell& cell = board.cells[c][r];
+            if (cell.size >= 0 && cell.nextUp) drawHintMark(c, r, board.hintMarkPoints(c, r, shape));
+        }
+    }
+}
+
+void TJForm::drawEmptyColumn(int column) {
+    // Erasing row 0 paints over the floor's top face; put the strip back.
+    const Point* strip = geo.laneTop[column];
+    kit::setPen(Canvas, clRed, 1);
+    Canvas.Brush.color = clMaroon;
+    drawLine(strip[0].x, strip[0].y, strip[1].x, strip[1].y);
+    drawLine(strip[1].x, strip[1].y, strip[2].x, strip[2].y);
+    Canvas.FloodFill(strip[3].x, strip[3].y, clRed);
+    kit::restPen(Canvas);
+    Canvas.Brush.color = windowColour;
+}
+
+void TJForm::showSweepOffer() {
+    sweepLabel.show();
+    Canvas.Brush.color = windowColour;
+    kit::setPen(Canvas, clSilver, 1);
+    const int L = boardLeft();
+    const int y = hintontopLabel.top();
+    Canvas.Rectangle(L + 3, y, boardRight() - 4, y - 10);
+    for (int i = 1; i <= 31; i += 2) Canvas.TextOut(L - 9 + 19 * i, y - 10, "   s^s  ");
+    drawLine(L + 10, y - 1, L + 620, y - 1);
+    drawLine(L + 10, y - 10, L + 620, y - 10);
+    kit::restPen(Canvas);
+}
+
+void TJForm::hideSweepOffer() {
+    sweepLabel.hide();
+    Canvas.Brush.color = windowColour;
+    Canvas.Pen.style = PenStyle::Clear;
+    const int y = welcomeLabel.top();
+    const int left = boardLeft() + 3, right = boardRight() - 4;
+    Canvas.Rectangle(left, y, right, y - 12);
+    // Hatched again, like the rest of the board's inside.
+    Canvas.Brush.color = clSilver;
+    Canvas.Brush.style = BrushStyle::DiagCross;
+    Canvas.Rectangle(left, y, right, y - 12);
+    Canvas.Brush.style = BrushStyle::Solid;
+    Canvas.Brush.color = windowColour;
+    Canvas.Pen.style = PenStyle::Solid;
+}
+
+void TJForm::drawBaseBlock(int colour, int size) {
+    Canvas.Brush.color = blockColours[colour];
+    switch (shape) {
+        case kBlocks:
+            Canvas.Polygon(geo.blockBase[size][colour], 12);
+            if (size > 0) {
+                // The empty slot above, its outline without the top face.
+                Canvas.Brush.color = windowColour;
+                kit::setPen(Canvas, clSilver, 1, PenStyle::Dot);
+                Canvas.Polygon(geo.blockBase[size - 1][colour], 8);
+                kit::restPen(Canvas);
+            }
+            break;
+        case kPyramids:
+            // Without its top face, so the slot above stays visible.
+            Canvas.Polygon(geo.pyramidBase[size][colour], size > 0 ? 8 : 12);
+            break;
+        default:
+            drawBaseCylinder(colour, size, true);
+            if (size > 0) {
+                Canvas.Brush.color = windowColour;
+                kit::setPen(Canvas, clSilver, 1);
+                for (int s = size - 1; s >= 0; --s) drawBaseCylinder(colour, s, false);
+                kit::restPen(Canvas);
+            }
+            break;
+    }
+    Canvas.Pen.style = PenStyle::Solid;
+    if (spotsOn && shape != kCylinders) drawBaseSpots(colour, size);
+}
+
+void TJForm::drawQueuedMove(int index) {
+    const QueuedMoveUp& q = autoQueue[index];
+    if (q.row < 0) {
+        drawEmptyColumn(q.column);
+        return;
+    }
+    Canvas.Brush.color = blockColours[q.colour];
+    switch (shape) {
+        case kPyramids: Canvas.Polygon(geo.pyramidCell[q.size][q.column][q.row], 12); break;
+        case kBlocks: Canvas.Polygon(geo.blockCell[q.size][q.column][q.row], 12); break;
+        default: drawCylinder(q.size, q.column, q.row, false); break;
+    }
+    if (spotsOn && shape != kCylinders) drawSpots(q.column, q.row, q.size);
+}
+
+void TJForm::drawLine(int x1, int y1, int x2, int y2) {
+    Canvas.MoveTo(x1, y1);
+    Canvas.LineTo(x2, y2);
+}
+
+}  // namespace quorvel
