@@ -21,12 +21,12 @@ enum RecordValue : int {
 };
 
 struct SizeSequence {
-    std::int32_t kindCounts[kMaxColumns][kMaxSizes];
-    std::int32_t layoutCount;
-    std::int32_t layoutNumber;
-    std::int32_t layoutAtDeal;
-    std::int32_t savedCurr[kRecordLength];
-    std::int32_t savedPrev[kRecordLength];
+    std::int32_t kindCounts[kMaxColumns][kMaxSizes]{};
+    std::int32_t layoutCount{};
+    std::int32_t layoutNumber{};
+    std::int32_t layoutAtDeal{};
+    std::int32_t savedCurr[kRecordLength]{};
+    std::int32_t savedPrev[kRecordLength]{};
 };
 
 // The default records of a fresh installation, by size.
@@ -34,33 +34,34 @@ const std::int32_t* defaultCurrRecord(int size);
 const std::int32_t* defaultPrevRecord(int size);
 
 struct DealEngine {
-    // Deal fields, in the game's order.
-    std::int32_t dealPattern[kMaxColumns][kMaxSizes - 1];
-    std::int32_t arrangementType[kMaxColumns];
-    std::int32_t arrangementCounts[5];
-    std::int32_t layoutPeriod;
-    std::int32_t dealCount;
-    std::int32_t dealCounter;
-    std::int32_t kindShuffle;
-    std::int32_t sizeRotation;
-    std::int32_t colourTurn;
-    std::int32_t arrangementDigits[kMaxColumns];
-    std::int32_t columnShift;
-    std::int32_t track3;
+    // Deal fields, in the game's order. Every field starts at zero, as the
+    // game object does.
+    std::int32_t dealPattern[kMaxColumns][kMaxSizes - 1]{};
+    std::int32_t arrangementType[kMaxColumns]{};
+    std::int32_t arrangementCounts[5]{};
+    std::int32_t layoutPeriod{};
+    std::int32_t dealCount{};
+    std::int32_t dealCounter{};
+    std::int32_t kindShuffle{};
+    std::int32_t sizeRotation{};
+    std::int32_t colourTurn{};
+    std::int32_t arrangementDigits[kMaxColumns]{};
+    std::int32_t columnShift{};
+    std::int32_t track3{};
 
     // Per-size parameters written by setUpSize.
-    std::int32_t easyLimit;
-    std::int32_t sweepLimit;
-    std::int32_t unitWide;
-    std::int32_t unitStep;
-    std::int32_t unitHalf;
-    std::int32_t colourTurnMax;
-    std::int32_t kindShuffleMax;
+    std::int32_t easyLimit{};
+    std::int32_t sweepLimit{};
+    std::int32_t unitWide{};
+    std::int32_t unitStep{};
+    std::int32_t unitHalf{};
+    std::int32_t colourTurnMax{};
+    std::int32_t kindShuffleMax{};
 
-    std::uint8_t replayPending;  // set by Again; consumed by the next sequence step
+    std::uint8_t replayPending{};  // set by Again; consumed by the next sequence step
 
     // One block per size, in the order size 5, size 4, size 3.
-    SizeSequence sequences[3];
+    SizeSequence sequences[3]{};
 
     SizeSequence& sequence(int size) { return sequences[5 - size]; }
     const SizeSequence& sequence(int size) const { return sequences[5 - size]; }

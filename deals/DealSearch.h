@@ -10,16 +10,17 @@
 namespace quorvel {
 
 struct SearchMove {
-    std::int32_t from;
-    std::int32_t to;  // -1: a move-up of from's top block (and its cascade)
+    std::int32_t from{};
+    std::int32_t to{};  // -1: a move-up of from's top block (and its cascade)
 };
 
 struct DealSearch {
-    std::uint8_t searchResult;  // 2 running, 1 found, 0 not found
-    std::int32_t searchMoveCount[10];
-    SearchMove searchMoves[10][25];
-    SearchMove searchPath[10];
-    std::int32_t searchPathLength;
+    std::uint8_t searchResult{};  // 2 running, 1 found, 0 not found
+    std::int32_t searchMoveCount[10]{};
+    SearchMove searchMoves[10][25]{};
+    SearchMove searchPath[10]{};
+    std::int32_t searchPathLength{};
+    std::int32_t deepestLevel{};  // the deepest level listed by the last search
 
     void screenDeal(Board& board, const DealEngine& deals);
     void listSearchMoves(Board& board, int level);
