@@ -7,6 +7,7 @@ with '#'). Lines the runner reads:
   #= JSON                the next line the driver prints must contain this:
                          objects match key by key (extra keys allowed), lists
                          element by element, "*" matches anything
+  #+ JSON                more of what the same line must contain
   #!= JSON               the next printed line must NOT contain this
   #exit: N               the expected exit status (default 0)
   #file: PATH            a file written before the run, its lines from
@@ -71,9 +72,13 @@ def main():
         if line.startswith("#args:"):
             args = expand(line[6:]).split()
         elif line.startswith("#= "):
-            checks.append((True, json.loads(line[3:])))
+            checks.append((True, [json.loads(line[3:])]))
+        elif line.startswith("#+ "):
+            if not checks:
+                sys.exit(f"{script_path}: '#+' before any '#='")
+            checks[-1][1].append(json.loads(line[3:]))
         elif line.startswith("#!= "):
-            checks.append((False, json.loads(line[4:])))
+            checks.append((False, [json.loads(line[4:])]))
         elif line.startswith("#exit:"):
             exit_status = int(line[6:])
         elif line.startswith("#file:"):
@@ -96,17 +101,18 @@ def main():
         failures.append(f"exit status {run.returncode}, expected {exit_status}")
     if len(printed) != len(checks):
         failures.append(f"{len(printed)} lines printed, {len(checks)} expected")
-    for i, ((positive, expected), line) in enumerate(zip(checks, printed)):
+    for i, ((positive, expectations), line) in enumerate(zip(checks, printed)):
         try:
             actual = json.loads(line)
         except json.JSONDecodeError as e:
             failures.append(f"line {i + 1} is not JSON ({e}): {line[:200]}")
             continue
-        why = matches(expected, actual)
-        if positive and why:
-            failures.append(f"line {i + 1}: {why}")
-        elif not positive and not why:
-            failures.append(f"line {i + 1}: matched what it must not: {json.dumps(expected)}")
+        for expected in expectations:
+            why = matches(expected, actual)
+            if positive and why:
+                failures.append(f"line {i + 1}: {why}")
+            elif not positive and not why:
+                failures.append(f"line {i + 1}: matched what it must not: {json.dumps(expected)}")
     for path, lines in files_after:
         if lines == ["#missing"]:
             if os.path.exists(path):

@@ -1,0 +1,52 @@
+// One GO (its rejections and search included) per size, over 10,000
+// consecutive deals from the default records, sound off, nothing drawn.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+
+#include "game/QuorvelUnit.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Sound.h"
+
+namespace {
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "quorvel_bench";
+    static char* argv[] = {name, nullptr};
+    platform::initializeApplication(argc, argv, true);
+    platform::setSoundRecorder(true, nullptr);
+    platform::setMessageRecorder(true);
+}
+
+void BM_GoTenThousandDeals(benchmark::State& state) {
+    ensureApplication();
+    const int n = int(state.range(0));
+    double worst = 0, total = 0;
+    long deals = 0;
+    for (auto _ : state) {
+        quorvel::resetSequenceResume();
+        quorvel::TJForm game(quorvel::GameOptions{});  // default records; never shown: nothing drawn
+        game.changeGameSize(n);
+        game.soundOn = 0;
+        for (int i = 0; i < 10000; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            game.newDeal();
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            worst = std::max(worst, us);
+            total += us;
+            ++deals;
+            platform::clearRecordedSounds();
+        }
+    }
+    state.counters["mean_us"] = total / double(deals);
+    state.counters["max_us"] = worst;
+}
+BENCHMARK(BM_GoTenThousandDeals)->Arg(3)->Arg(4)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

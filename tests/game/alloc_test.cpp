@@ -1,0 +1,78 @@
+// No heap allocation while playing: dealing (the search included), choosing
+// columns and the move-up animation. Drawing goes to a canvas that is not
+// sized yet, so only the game's own code runs.
+#include <cstdlib>
+#include <new>
+
+#include "GameFixture.h"
+
+namespace {
+bool counting = false;
+long allocations = 0;
+
+void* allocate(std::size_t n) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (counting) ++allocations;
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    if (counting) ++allocations;
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace quorvel::testing {
+namespace {
+
+class CountAllocations {
+public:
+    CountAllocations() {
+        allocations = 0;
+        counting = true;
+    }
+    ~CountAllocations() { counting = false; }
+    long count() const { return allocations; }
+};
+
+TEST(NoAllocation, DealingChoosingColumnsAndAnimating) {
+    ensureApplication();
+    platform::setSoundRecorder(true, nullptr);
+    platform::setMessageRecorder(true);
+    TJForm game(GameOptions{});
+    for (int n = 3; n <= 5; ++n) {
+        SCOPED_TRACE("size " + std::to_string(n));
+        game.changeGameSize(n);
+        game.soundOn = 0;  // the move-ups are queued and animated
+        game.newDeal();    // first use of everything outside the count
+        long dealing = 0, playing = 0;
+        for (int round = 0; round < 20; ++round) {
+            {
+                CountAllocations count;
+                game.newDeal();
+                dealing += count.count();
+            }
+            CountAllocations count;
+            for (int i = 0; i < 60; ++i) {
+                game.clickColumn(i % game.board.columnCount);
+                while (game.Timer1.enabled()) game.Timer1Timer();
+            }
+            playing += count.count();
+        }
+        EXPECT_EQ(dealing, 0);
+        EXPECT_EQ(playing, 0);
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::testing
