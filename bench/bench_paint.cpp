@@ -1,0 +1,53 @@
+// A full repaint of a maximised 1920 x 1080 window, size 5 in mid-game, for
+// each block shape. The repaint runs on every expose and after every size or
+// option change, so it must stay well inside a frame (budget 4 ms).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <memory>
+
+#include "game/QuorvelUnit.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Sound.h"
+
+namespace {
+
+using namespace quorvel;
+
+TJForm& midGameWindow() {
+    static std::unique_ptr<TJForm> form;
+    if (form) return *form;
+    static int argc = 1;
+    static char name[] = "bench_paint";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) platform::initializeApplication(argc, argv, true);
+    platform::setSoundRecorder(true, nullptr);
+    platform::setMessageRecorder(true);
+    platform::setScreenSize(1920, 1080);
+    form = std::make_unique<TJForm>(GameOptions{});
+    form->soundOn = 0;
+    form->headlessResize(1920, 1080 - platform::TForm::kFrameHeight, platform::WindowState::Maximized);
+    form->changeGameSize(5);
+    form->newDeal();
+    form->moveUpAllFree();  // sound off: the data moves on at once
+    form->Timer1.setEnabled(false);
+    return *form;
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+    TJForm& form = midGameWindow();
+    form.shape = static_cast<std::uint8_t>(state.range(0));
+    form.spotsOn = 1;
+    form.hintsOn = 1;
+    for (auto _ : state) {
+        form.FormPaint();
+        benchmark::DoNotOptimize(form.Canvas.Pixel(form.centreX, form.centreY));
+    }
+    state.SetLabel(state.range(0) == kPyramids ? "pyramids"
+                   : state.range(0) == kBlocks ? "blocks"
+                                               : "cylinders");
+}
+BENCHMARK(BM_FullRepaint)->Arg(kPyramids)->Arg(kBlocks)->Arg(kCylinders)->Unit(benchmark::kMillisecond);
+
+}  // namespace
