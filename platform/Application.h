@@ -12,6 +12,7 @@ int runEventLoop();           // until terminateApplication() takes effect
 void terminateApplication();  // asks the application to end
 bool terminationRequested();
 void showException(const char* text);
+bool headless();  // started on the offscreen platform
 
 std::string executablePath();  // full path of the running program
 

@@ -67,6 +67,8 @@ public:
 
     // Owner side: size in logical pixels and the device pixel ratio.
     void setSize(int width, int height, double devicePixelRatio = 1.0);
+    // The colour that area new to the canvas starts in.
+    void setBackgroundColour(TColor c);
     int width() const;
     int height() const;
     const QImage& image() const;

@@ -26,7 +26,7 @@ public:
     TForm* form() const;  // the form this control belongs to
 
     bool visible() const { return visible_; }
-    void setVisible(bool v);
+    virtual void setVisible(bool v);
     void show() { setVisible(true); }
     void hide() { setVisible(false); }
     // Visible and every parent visible (a form counts as shown while its
@@ -58,7 +58,8 @@ public:
     void setCaption(const char* text);
 
     void setFont(const TFont& f);
-    const TFont& font() const { return font_; }
+    // The control's own font once set, else the one its parent uses.
+    const TFont& font() const;
     void setColor(TColor c);
     TColor color() const { return color_; }
 
@@ -81,8 +82,13 @@ public:
     static constexpr int kMaxChildren = 48;
 
 protected:
+    friend class ControlWidget;
+    friend class TForm;
     void markDirty();
     void setWidget(QWidget* w);  // subclasses create their widget
+    QWidget* parentWidget() const;
+    // The caption or the font changed.
+    virtual void contentChanged() {}
     virtual void addChild(TControl* c);
     void removeChild(TControl* c);
 
@@ -98,7 +104,9 @@ protected:
     bool visible_ = true;
     bool enabled_ = true;
     bool showHint_ = false;
+    bool fontSet_ = false;
     bool dirty_ = true;
+    TForm* form_ = nullptr;
     TControl* children_[kMaxChildren] = {};
     int childCount_ = 0;
 };
@@ -112,13 +120,18 @@ public:
     void setCentredVertically(bool c);  // "centred both ways"
     void setTransparent(bool t);
     bool transparent() const { return transparent_; }
+    // Sized to its caption in its font whenever either changes.
+    void setAutoSize(bool a);
     bool takesMouse() const override { return enabled_; }
     void syncToWidget() override;
 
 private:
+    friend class ControlWidget;
+    void contentChanged() override;
     Alignment alignment_ = Alignment::Left;
     bool centredVertically_ = false;
     bool transparent_ = false;
+    bool autoSize_ = false;
 };
 
 class TSpeedButton : public TControl {
@@ -133,6 +146,7 @@ public:
     void syncToWidget() override;
 
 private:
+    friend class ControlWidget;
     char picture_[80] = {};
     bool pictureAtBottom_ = false;
     bool flat_ = true;
@@ -150,6 +164,7 @@ public:
     void syncToWidget() override;
 
 private:
+    friend class ControlWidget;
     BevelKind bevelInner_ = BevelKind::None;
     BevelKind bevelOuter_ = BevelKind::None;
     int bevelWidth_ = 1;
@@ -168,6 +183,7 @@ public:
     void syncToWidget() override;
 
 private:
+    friend class ControlWidget;
     char picture_[80] = {};
     bool cancel_ = false;
 };
@@ -179,6 +195,7 @@ public:
     void syncToWidget() override;
 
 private:
+    friend class ControlWidget;
     char picture_[80] = {};
 };
 

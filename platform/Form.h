@@ -41,6 +41,8 @@ public:
 
     void showWindow();   // show (maximised when the window state says so)
     void hideWindow();
+    // A form's visibility is its window's: show() and hide() show and hide it.
+    void setVisible(bool v) override;
     bool windowShown() const { return shown_; }
     void bringToFront();
     void invalidate();
@@ -79,6 +81,14 @@ public:
     // A person's click at a client point: the control there, or
     // FormMouseDown on the form.
     void clickAt(int x, int y);
+    // A person's key press: FormKeyDown, then Escape clicks a showing,
+    // enabled Cancel button.
+    void pressKey(int key);
+    // Writes what the window shows (canvas and controls) as a PNG image.
+    bool saveImage(const char* pngPath);
+    // The window goes away: FormDestroy runs (once), the window is hidden.
+    // Call it from the most derived destructor at the latest.
+    void destroyWindow();
 
     // Runs FormPaint if the window is invalidated (the headless driver's
     // paint delivery; the real window does this in its paint event).
@@ -97,6 +107,9 @@ public:
     // Frame metrics used for the outer size of a window.
     static constexpr int kFrameWidth = 8;    // left + right border
     static constexpr int kFrameHeight = 33;  // caption + top + bottom border
+    // This window's frame (none for a borderless one).
+    int frameWidth() const { return borderless_ ? 0 : kFrameWidth; }
+    int frameHeight() const { return borderless_ ? 0 : kFrameHeight; }
 
     // Window-system side, used by the widget.
     void handleWidgetResize(int outerWidth, int outerHeight, int clientWidth, int clientHeight,
@@ -105,6 +118,10 @@ public:
 
 private:
     void addChild(TControl* c) override;
+    void applyWindowFlags();
+    void resizeCanvas();
+    void deliverResize(bool force);
+    void activate();
     unsigned borderIcons_ = biSystemMenu | biMinimize;
     WindowState windowState_ = WindowState::Normal;
     int clientWidth_ = 0, clientHeight_ = 0;
@@ -119,12 +136,19 @@ private:
     TTimer* timers_[8] = {};
     int timerCount_ = 0;
     char icon_[80] = {};
+    double devicePixelRatio_ = 1.0;
+    bool destroyed_ = false;
+    bool resizeDelivered_ = false;  // the first resize after showing has run
     friend class FormWidget;
+    friend class TTimer;
 };
 
 // All forms currently alive, for syncing and the headless driver.
 int formCount();
 TForm* formAt(int i);
 void syncAllForms();
+// Syncs every form and shows its canvas and controls at once (without a
+// paint of the game): what a sound that holds the thread lets be seen.
+void repaintAllForms();
 
 }  // namespace platform

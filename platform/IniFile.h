@@ -28,8 +28,11 @@ public:
 private:
     int findSection(const char* section) const;
     int findKey(int sectionLine, const char* key) const;
+    // Lines keep a '\r' of their own; new lines get the file's line end.
     std::string path_;
     std::vector<std::string> lines_;
+    bool crlf_ = false;
+    bool finalNewline_ = true;
 };
 
 }  // namespace platform

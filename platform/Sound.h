@@ -21,4 +21,8 @@ void clearRecordedSounds();
 // Called before a sound blocks, so the windows show what was drawn so far.
 void setBeforeSoundHook(void (*hook)());
 
+// Closes the audio subsystem; the next play starts it again (with the audio
+// driver the environment names then).
+void shutdownSound();
+
 }  // namespace platform

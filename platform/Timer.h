@@ -27,6 +27,7 @@ public:
     void tick();
 
 private:
+    friend class TForm;
     void applyToSystemTimer();
     TForm* owner_;
     char name_[24] = {};
