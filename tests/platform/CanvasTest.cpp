@@ -1,0 +1,311 @@
+// Canvas results pixel by pixel: the game's drawing relies on exact colours,
+// on box edges that stop where the classic calls stop, on hatches that leave
+// the pixels between their lines alone and on flood fills that stay inside.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <set>
+
+#include "platform/Canvas.h"
+
+namespace platform {
+namespace {
+
+constexpr TColor kPaper = rgb(98, 98, 255);
+
+class CanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override { clear(200, 120); }
+
+    void clear(int w, int h, double dpr = 1.0) {
+        canvas.setSize(w, h, dpr);
+        canvas.Pen = TPen{kPaper, 1, PenStyle::Solid};
+        canvas.Brush = TBrush{kPaper, BrushStyle::Solid};
+        canvas.Rectangle(0, 0, w, h);
+        canvas.Pen = TPen{clBlack, 1, PenStyle::Solid};
+    }
+
+    // Every colour found in a box of the canvas (logical pixels).
+    std::set<TColor> coloursIn(int x1, int y1, int x2, int y2) const {
+        std::set<TColor> found;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) found.insert(canvas.Pixel(x, y));
+        return found;
+    }
+
+    TCanvas canvas;
+};
+
+TEST_F(CanvasTest, RectangleCoversItsBoxWithoutTheRightAndBottomEdge) {
+    canvas.Pen.color = clRed;
+    canvas.Brush.color = clYellow;
+    canvas.Rectangle(10, 20, 30, 40);
+    EXPECT_EQ(canvas.Pixel(10, 20), clRed);
+    EXPECT_EQ(canvas.Pixel(29, 39), clRed);
+    EXPECT_EQ(canvas.Pixel(29, 20), clRed);
+    EXPECT_EQ(canvas.Pixel(11, 21), clYellow);
+    EXPECT_EQ(canvas.Pixel(28, 38), clYellow);
+    EXPECT_EQ(canvas.Pixel(30, 30), kPaper);
+    EXPECT_EQ(canvas.Pixel(20, 40), kPaper);
+    EXPECT_EQ(canvas.Pixel(9, 30), kPaper);
+}
+
+TEST_F(CanvasTest, RectangleCornersMayComeInAnyOrder) {
+    canvas.Pen.style = PenStyle::Clear;
+    canvas.Brush.color = clLime;
+    canvas.Rectangle(30, 40, 10, 30);  // as the banner strip is given: bottom above top
+    EXPECT_EQ(canvas.Pixel(10, 30), clLime);
+    EXPECT_EQ(canvas.Pixel(29, 39), clLime);
+    EXPECT_EQ(canvas.Pixel(30, 35), kPaper);
+    EXPECT_EQ(canvas.Pixel(20, 40), kPaper);
+    EXPECT_EQ(canvas.Pixel(20, 29), kPaper);
+}
+
+TEST_F(CanvasTest, WidePenIsCentredOnTheOutline) {
+    struct Case {
+        int width;
+        int firstPenX;  // leftmost pen column for an outline at x = 50
+        int firstInsideX;
+    };
+    for (const Case c : {Case{2, 49, 51}, Case{4, 48, 52}, Case{6, 47, 53}}) {
+        SCOPED_TRACE(c.width);
+        clear(200, 120);
+        canvas.Pen = TPen{clMaroon, c.width, PenStyle::Solid};
+        canvas.Brush.color = clSilver;
+        canvas.Rectangle(50, 30, 100, 80);
+        EXPECT_EQ(canvas.Pixel(c.firstPenX - 1, 55), kPaper);
+        EXPECT_EQ(canvas.Pixel(c.firstPenX, 55), clMaroon);
+        EXPECT_EQ(canvas.Pixel(c.firstInsideX - 1, 55), clMaroon);
+        EXPECT_EQ(canvas.Pixel(c.firstInsideX, 55), clSilver);
+    }
+}
+
+TEST_F(CanvasTest, ClearPenLeavesOnlyTheFill) {
+    canvas.Pen.style = PenStyle::Clear;
+    canvas.Brush.color = clFuchsia;
+    canvas.Rectangle(10, 10, 20, 20);
+    EXPECT_EQ(coloursIn(10, 10, 20, 20), std::set<TColor>{clFuchsia});
+    EXPECT_EQ(canvas.Pixel(20, 15), kPaper);
+}
+
+TEST_F(CanvasTest, HatchesDrawTheirLinesAndLeaveThePixelsBetween) {
+    struct Case {
+        const char* how;
+        BrushStyle style;
+        bool polygon;
+    };
+    for (const Case c : {Case{"vertical box", BrushStyle::Vertical, false},
+                         Case{"vertical polygon", BrushStyle::Vertical, true},
+                         Case{"cross box", BrushStyle::DiagCross, false},
+                         Case{"cross polygon", BrushStyle::DiagCross, true}}) {
+        SCOPED_TRACE(c.how);
+        clear(200, 120);
+        canvas.Pen.style = PenStyle::Clear;
+        canvas.Brush = TBrush{clNavy, c.style};
+        if (c.polygon) {
+            const TPoint box[4] = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+            canvas.Polygon(box, 3);
+        } else {
+            canvas.Rectangle(0, 0, 64, 64);
+        }
+        int lines = 0, between = 0;
+        for (int y = 2; y < 60; ++y) {
+            for (int x = 2; x < 60; ++x) {
+                const bool onLine = c.style == BrushStyle::Vertical
+                                        ? x % 8 == 0
+                                        : (x - y) % 8 == 0 || (x + y) % 8 == 7;
+                const TColor want = onLine ? clNavy : kPaper;
+                if (canvas.Pixel(x, y) != want) ADD_FAILURE() << "pixel " << x << "," << y;
+                (onLine ? lines : between) += 1;
+            }
+        }
+        EXPECT_GT(lines, 0);
+        EXPECT_GT(between, lines);
+    }
+}
+
+TEST_F(CanvasTest, ShapesUseOnlyExactColours) {
+    canvas.Pen = TPen{clBlack, 2, PenStyle::Solid};
+    canvas.Brush.color = clYellow;
+    canvas.Ellipse(10, 10, 70, 50);
+    canvas.RoundRect(80, 10, 150, 60);
+    const TPoint slanted[4] = {{160, 10}, {190, 20}, {180, 70}, {150, 60}};
+    canvas.Polygon(slanted, 3);
+    canvas.Font = TFont{"Arial", 13, true, false, false, clSilver};
+    canvas.TextOut(10, 80, "Quorvel ^^ s^s");
+    EXPECT_EQ(coloursIn(0, 0, 200, 120), (std::set<TColor>{kPaper, clBlack, clYellow, clSilver}));
+}
+
+TEST_F(CanvasTest, PolygonDrawsUpToTheLastIndexAndClosesIt) {
+    const TPoint points[5] = {{10, 10}, {60, 10}, {60, 60}, {10, 60}, {100, 100}};
+    canvas.Pen.color = clRed;
+    canvas.Brush.color = clLime;
+    canvas.Polygon(points, 2);  // the triangle only
+    EXPECT_EQ(canvas.Pixel(50, 20), clLime);
+    EXPECT_EQ(canvas.Pixel(20, 50), kPaper);  // the fourth point's corner is not part of it
+    EXPECT_EQ(canvas.Pixel(35, 35), clRed);   // the closing edge back to the first point
+    EXPECT_EQ(canvas.Pixel(80, 80), kPaper);
+}
+
+TEST_F(CanvasTest, PolylineIsNotClosedOrFilled) {
+    const TPoint points[3] = {{10, 10}, {60, 10}, {60, 60}};
+    canvas.Brush.color = clLime;
+    canvas.Polyline(points, 2);
+    EXPECT_EQ(canvas.Pixel(30, 10), clBlack);
+    EXPECT_EQ(canvas.Pixel(60, 30), clBlack);
+    EXPECT_EQ(canvas.Pixel(35, 35), kPaper);
+    EXPECT_EQ(canvas.Pixel(50, 20), kPaper);
+}
+
+TEST_F(CanvasTest, LineToStartsAtThePenPosition) {
+    canvas.MoveTo(20, 30);
+    canvas.LineTo(80, 30);
+    canvas.LineTo(80, 90);
+    EXPECT_EQ(canvas.Pixel(20, 30), clBlack);
+    EXPECT_EQ(canvas.Pixel(50, 30), clBlack);
+    EXPECT_EQ(canvas.Pixel(80, 60), clBlack);
+    EXPECT_EQ(canvas.Pixel(50, 60), kPaper);
+}
+
+TEST_F(CanvasTest, DottedOutlineLeavesGaps) {
+    canvas.Pen = TPen{clSilver, 1, PenStyle::Dot};
+    canvas.Brush.color = kPaper;
+    canvas.Rectangle(10, 10, 110, 60);
+    int silver = 0, paper = 0;
+    for (int x = 12; x < 100; ++x) (canvas.Pixel(x, 10) == clSilver ? silver : paper) += 1;
+    EXPECT_GT(silver, 20);
+    EXPECT_GT(paper, 20);
+}
+
+TEST_F(CanvasTest, ArcRunsCounterClockwiseFromTheStartRay) {
+    // From the ray to the left round to the ray to the right,
+    // counter-clockwise on the screen: the lower half only.
+    canvas.Pen = TPen{clRed, 2, PenStyle::Solid};
+    canvas.Arc(20, 20, 120, 80, 0, 50, 200, 50);
+    EXPECT_EQ(coloursIn(40, 70, 100, 80).count(clRed), 1u);
+    EXPECT_EQ(coloursIn(20, 20, 120, 45).count(clRed), 0u);
+    // The other way round: the upper half.
+    clear(200, 120);
+    canvas.Pen = TPen{clRed, 2, PenStyle::Solid};
+    canvas.Arc(20, 20, 120, 80, 200, 50, 0, 50);
+    EXPECT_EQ(coloursIn(40, 20, 100, 30).count(clRed), 1u);
+    EXPECT_EQ(coloursIn(20, 55, 120, 80).count(clRed), 0u);
+}
+
+TEST_F(CanvasTest, ChordFillsTheCutOffPart) {
+    canvas.Brush.color = clLime;
+    canvas.Chord(20, 20, 120, 80, 200, 50, 0, 50);  // upper half, closed by its diameter
+    EXPECT_EQ(canvas.Pixel(70, 35), clLime);
+    EXPECT_EQ(canvas.Pixel(70, 65), kPaper);
+}
+
+TEST_F(CanvasTest, FloodFillStopsAtTheBorderColourAndDoesNotLeak) {
+    // A closed red outline with a slanted 1-pixel edge (its pixels touch
+    // only at corners), a black line across the inside that does not stop
+    // the fill, and red outside that must stay as it is.
+    canvas.Pen = TPen{clRed, 1, PenStyle::Solid};
+    const TPoint outline[3] = {{20, 100}, {20, 20}, {120, 20}};
+    canvas.Polyline(outline, 2);
+    canvas.MoveTo(120, 20);
+    canvas.LineTo(20, 100);
+    canvas.Pen.color = clBlack;
+    canvas.MoveTo(25, 40);
+    canvas.LineTo(60, 40);
+    canvas.Brush.color = clMaroon;
+    canvas.FloodFill(30, 30, clRed);
+    EXPECT_EQ(canvas.Pixel(30, 30), clMaroon);
+    EXPECT_EQ(canvas.Pixel(40, 40), clMaroon);  // over the black line too
+    EXPECT_EQ(canvas.Pixel(25, 90), clMaroon);
+    EXPECT_EQ(canvas.Pixel(100, 80), kPaper);  // beyond the slanted edge
+    EXPECT_EQ(canvas.Pixel(10, 10), kPaper);
+    for (int x = 0; x < 200; ++x) EXPECT_NE(canvas.Pixel(x, 110), clMaroon);
+}
+
+TEST_F(CanvasTest, FloodFillEdgeCasesEndWithoutChange) {
+    canvas.Brush.color = kPaper;  // the colour that is already there
+    canvas.FloodFill(5, 5, clRed);
+    EXPECT_EQ(canvas.Pixel(5, 5), kPaper);
+    canvas.Brush.color = clLime;
+    canvas.FloodFill(-1, 5, clRed);
+    canvas.FloodFill(5, 500, clRed);
+    EXPECT_EQ(canvas.Pixel(5, 5), kPaper);
+    canvas.FloodFill(5, 5, kPaper);  // starting on the border colour
+    EXPECT_EQ(canvas.Pixel(5, 5), kPaper);
+    // No border anywhere: the whole canvas.
+    canvas.FloodFill(5, 5, clRed);
+    EXPECT_EQ(coloursIn(0, 0, 200, 120), std::set<TColor>{clLime});
+}
+
+TEST_F(CanvasTest, TextSitsOnAnOpaqueBackgroundOfTheBrushColour) {
+    canvas.Brush = TBrush{clNavy, BrushStyle::Solid};
+    canvas.Rectangle(0, 0, 200, 120);
+    canvas.Brush.color = kPaper;
+    canvas.Font = TFont{"Arial", 0, true, false, false, clSilver};
+    canvas.TextOut(40, 30, "  ^  ");
+    EXPECT_EQ(canvas.Pixel(40, 30), kPaper);  // top-left corner: the blank's background
+    EXPECT_EQ(canvas.Pixel(39, 30), clNavy);
+    EXPECT_EQ(canvas.Pixel(40, 29), clNavy);
+    const auto inside = coloursIn(40, 30, 52, 40);
+    EXPECT_EQ(inside, (std::set<TColor>{kPaper, clSilver}));
+}
+
+TEST_F(CanvasTest, TextOverAHatchedBrushHasNoBackground) {
+    canvas.Brush = TBrush{clNavy, BrushStyle::DiagCross};
+    canvas.Font = TFont{"Arial", 0, true, false, false, clSilver};
+    canvas.TextOut(40, 30, "    ");
+    EXPECT_EQ(coloursIn(40, 30, 60, 40), std::set<TColor>{kPaper});
+}
+
+TEST_F(CanvasTest, ResizingKeepsWhatWasDrawn) {
+    canvas.Brush.color = clYellow;
+    canvas.Rectangle(10, 10, 50, 50);
+    canvas.setSize(400, 300);
+    EXPECT_EQ(canvas.Pixel(30, 30), clYellow);
+    canvas.setSize(40, 40);
+    EXPECT_EQ(canvas.Pixel(30, 30), clYellow);
+    EXPECT_EQ(canvas.width(), 40);
+}
+
+TEST_F(CanvasTest, EmptyCanvasDoesNothing) {
+    int changes = 0;
+    canvas.setChangedHook([](void* n) { ++*static_cast<int*>(n); }, &changes);
+    canvas.Rectangle(0, 0, 10, 10);
+    EXPECT_EQ(changes, 1);
+    canvas.setSize(0, 0);
+    const TPoint points[3] = {{0, 0}, {5, 0}, {0, 5}};
+    canvas.Rectangle(0, 0, 10, 10);
+    canvas.RoundRect(0, 0, 10, 10);
+    canvas.Ellipse(0, 0, 10, 10);
+    canvas.Polygon(points, 2);
+    canvas.Polyline(points, 2);
+    canvas.LineTo(4, 4);
+    canvas.Arc(0, 0, 10, 10, 0, 5, 10, 5);
+    canvas.Chord(0, 0, 10, 10, 0, 5, 10, 5);
+    canvas.FloodFill(1, 1, clRed);
+    canvas.TextOut(0, 0, "x");
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(canvas.image().isNull());
+    EXPECT_EQ(canvas.Pixel(0, 0), 0xFFFFFFFFu);
+}
+
+TEST_F(CanvasTest, HighPixelRatioDrawsCrispAtDeviceResolution) {
+    clear(100, 60, 2.0);
+    EXPECT_EQ(canvas.image().width(), 200);
+    canvas.Pen.color = clRed;
+    canvas.Brush.color = clYellow;
+    canvas.Rectangle(10, 10, 30, 30);
+    const QImage& image = canvas.image();
+    const auto at = [&](int x, int y) { return TColor(image.pixel(x, y) & 0xFFFFFF); };
+    EXPECT_EQ(at(20, 20), clRed);
+    EXPECT_EQ(at(21, 21), clRed);
+    EXPECT_EQ(at(22, 22), clYellow);
+    EXPECT_EQ(at(59, 59), clRed);
+    EXPECT_EQ(at(60, 60), kPaper);
+    canvas.Brush.color = clLime;
+    canvas.FloodFill(20, 20, clRed);
+    EXPECT_EQ(canvas.Pixel(20, 20), clLime);
+    EXPECT_EQ(canvas.Pixel(40, 40), kPaper);
+}
+
+}  // namespace
+}  // namespace platform
