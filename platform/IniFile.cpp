@@ -168,8 +168,8 @@ void TIniFile::WriteInteger(const char* section, const char* key, int value) {
     const std::string end = crlf_ ? "\r" : "";
     int sectionLine = findSection(section);
     if (sectionLine < 0) {
-        lines_.push_back(std::string("[") + section + "]" + end);
-        lines_.push_back(std::string(key) + "=" + number + end);
+        insertLine(lines_.size(), std::string("[") + section + "]" + end);
+        insertLine(lines_.size(), std::string(key) + "=" + number + end);
         return;
     }
     const int line = findKey(sectionLine, key);
@@ -190,7 +190,17 @@ void TIniFile::WriteInteger(const char* section, const char* key, int value) {
         if (sectionName(lines_[i], name)) break;
         if (keyLine(lines_[i], name, v)) insertAt = i + 1;
     }
-    lines_.insert(lines_.begin() + std::ptrdiff_t(insertAt), std::string(key) + "=" + number + end);
+    insertLine(insertAt, std::string(key) + "=" + number + end);
+}
+
+void TIniFile::insertLine(std::size_t at, std::string line) {
+    // A last line without a line end gets one once lines follow it.
+    if (at == lines_.size() && !finalNewline_) {
+        std::string& last = lines_.back();
+        if (crlf_ && (last.empty() || last.back() != '\r')) last += '\r';
+        finalNewline_ = true;
+    }
+    lines_.insert(lines_.begin() + std::ptrdiff_t(at), std::move(line));
 }
 
 void TIniFile::WriteBool(const char* section, const char* key, bool value) {

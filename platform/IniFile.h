@@ -28,6 +28,7 @@ public:
 private:
     int findSection(const char* section) const;
     int findKey(int sectionLine, const char* key) const;
+    void insertLine(std::size_t at, std::string line);
     // Lines keep a '\r' of their own; new lines get the file's line end.
     std::string path_;
     std::vector<std::string> lines_;

@@ -123,16 +123,44 @@ void record(const char* name) {
     ++recordedCount;
 }
 
+// The device stays open between cues of the same format: closing one waits
+// for the audio thread to wind down, far longer than a short cue lasts.
+struct OpenDevice {
+    SDL_AudioDeviceID id = 0;
+    SDL_AudioSpec asked{};
+    SDL_AudioSpec got{};
+};
+OpenDevice device;
+
+void closeDevice() {
+    if (device.id != 0) SDL_CloseAudioDevice(device.id);
+    device = OpenDevice{};
+}
+
+bool deviceFor(const SDL_AudioSpec& spec) {
+    if (device.id != 0 && device.asked.freq == spec.freq && device.asked.format == spec.format &&
+        device.asked.channels == spec.channels)
+        return true;
+    closeDevice();
+    SDL_AudioSpec want = spec;
+    want.samples = 512;  // about 23 ms at 22050 Hz: the wait ends close to the sound's end
+    want.callback = nullptr;
+    SDL_AudioSpec got{};
+    const SDL_AudioDeviceID id = withStderrMuted([&] { return SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0); });
+    if (id == 0) return false;
+    device.id = id;
+    device.asked = want;
+    device.got = got;
+    return true;
+}
+
 bool playFile(const char* path) {
     if (!startAudio()) return false;
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
     Uint32 length = 0;
     if (SDL_LoadWAV(path, &spec, &data, &length) == nullptr) return false;
-    SDL_AudioSpec device{};
-    const SDL_AudioDeviceID id =
-        withStderrMuted([&] { return SDL_OpenAudioDevice(nullptr, 0, &spec, &device, 0); });
-    if (id == 0) {
+    if (!deviceFor(spec)) {
         SDL_FreeWAV(data);
         return false;
     }
@@ -141,19 +169,20 @@ bool playFile(const char* path) {
 
     const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * (spec.channels ? spec.channels : 1);
     const double seconds = spec.freq > 0 && frameBytes > 0 ? double(length) / frameBytes / spec.freq : 0.0;
-    const Uint32 bufferMs = device.freq > 0 ? Uint32(1000.0 * device.samples / device.freq) + 1 : 0;
-    bool ok = SDL_QueueAudio(id, data, length) == 0;
+    const SDL_AudioSpec& got = device.got;
+    const Uint32 bufferMs = got.freq > 0 ? Uint32(1000.0 * got.samples / got.freq) + 1 : 0;
+    SDL_ClearQueuedAudio(device.id);
+    const bool ok = SDL_QueueAudio(device.id, data, length) == 0;
     SDL_FreeWAV(data);
-    if (ok) {
-        SDL_PauseAudioDevice(id, 0);
-        // A device that stops taking data must not hold the game for ever.
-        const Uint64 deadline = SDL_GetTicks64() + Uint64(seconds * 1000.0) + 2000;
-        while (SDL_GetQueuedAudioSize(id) > 0 && SDL_GetTicks64() < deadline) SDL_Delay(2);
-        // What has left the queue still sits in the device's own buffer.
-        SDL_Delay(bufferMs);
-    }
-    SDL_CloseAudioDevice(id);
-    return ok;
+    if (!ok) return false;
+    SDL_PauseAudioDevice(device.id, 0);
+    // A device that stops taking data must not hold the game for ever.
+    const Uint64 deadline = SDL_GetTicks64() + Uint64(seconds * 1000.0) + 2000;
+    while (SDL_GetQueuedAudioSize(device.id) > 0 && SDL_GetTicks64() < deadline) SDL_Delay(1);
+    // What has left the queue still sits in the device's own buffer.
+    SDL_Delay(bufferMs);
+    SDL_PauseAudioDevice(device.id, 1);
+    return true;
 }
 
 }  // namespace
@@ -190,6 +219,7 @@ void clearRecordedSounds() { recordedCount = 0; }
 void setBeforeSoundHook(void (*hook)()) { beforeSound = hook; }
 
 void shutdownSound() {
+    closeDevice();
     if (audio == AudioState::Ready) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audio = AudioState::Untried;
 }
