@@ -1,5 +1,7 @@
 // The layout pass on resize: the start-up sound check, the board's place in
 // the window, the restored window, the display mode and the labels.
+#include <cstdio>
+
 #include "screen/GeometryPrint.h"
 #include "screen/ScreenFixture.h"
 
@@ -29,8 +31,24 @@ TEST_F(Layout, FirstResizeChecksTheSoundsOnceWhateverTheSoundOption) {
     EXPECT_EQ(platform::recordedMessageCount(), 1);
 }
 
+// A folder holding the two wave files of the check (a bare header is all
+// the recorder looks at).
+std::string folderWithCheckSounds() {
+    const std::string dir = ::testing::TempDir();
+    const char header[] = "RIFF\x24\0\0\0WAVE";
+    for (const char* name : {"lifeis.wav", "snapto.wav"}) {
+        std::FILE* file = std::fopen((dir + "/" + name).c_str(), "wb");
+        if (file == nullptr) return {};
+        std::fwrite(header, 1, sizeof header - 1, file);
+        std::fclose(file);
+    }
+    return dir;
+}
+
 TEST_F(Layout, NoWarningWhenTheWaveFilesArePresent) {
-    platform::setSoundRecorder(true, QUORVEL_BINARY_DIR);
+    const std::string dir = folderWithCheckSounds();
+    ASSERT_FALSE(dir.empty());
+    platform::setSoundRecorder(true, dir.c_str());
     resizeToDesign();
     EXPECT_EQ(takeSounds(), (std::vector<std::string>{"lifeis.wav", "snapto.wav"}));
     EXPECT_EQ(platform::recordedMessageCount(), 0);

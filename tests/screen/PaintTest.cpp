@@ -219,6 +219,21 @@ TEST_F(Paint, CylinderRimsTakeTheirOwnColour) {
     }
 }
 
+// A cylinder's body is flood-filled inside its own outline: nothing around
+// it may change colour, neither on the board nor in the base.
+TEST_F(Paint, CylinderFillsStayInsideTheirBodies) {
+    for (int n = 3; n <= 5; ++n) {
+        show(n, kCylinders, {{B{1, 0}, B{0, 0}}, {B{0, 1}}, {}});
+        for (int c = 0; c <= n; ++c)
+            EXPECT_EQ(px(f().geo.laneTop[c][3]), clMaroon) << "N " << n << ", column " << c;
+        const Point* base = f().geo.baseFloorShape;
+        EXPECT_EQ(px(mid(base[0], base[2])), clMaroon) << "N " << n;
+        // The board's hatch between the base and the message bar.
+        const int y = (f().geo.baseRect.bottom + f().geo.messageRect.bottom) / 2;
+        EXPECT_TRUE(anyIn(f().boardLeft() + 20, y, f().boardLeft() + 40, y + 4, clSilver)) << "N " << n;
+    }
+}
+
 TEST_F(Paint, SolvedBoardShowsTheBannerOfCarets) {
     setSize(3);
     f().deals.initDealTables(b());  // every block in the base
