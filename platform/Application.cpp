@@ -44,6 +44,8 @@ void initializeApplication(int& argc, char** argv, bool headlessStart) {
     if (headlessStart) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         setManualClock(true);
+        // Nobody can close a modal box on the offscreen platform.
+        setMessageRecorder(true);
     }
     if (QApplication::instance() == nullptr) app = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
