@@ -11,7 +11,9 @@
 
 #include "game/QuorvelUnit.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/Region.h"
+#include "platform/Sound.h"
 #include "shell/About.h"
 
 namespace quorvel {
@@ -38,6 +40,12 @@ public:
         platform::initializeApplication(argc, argv, true);
     }
 };
+
+// Nothing is heard and no message box waits for a person.
+void recordSoundsAndMessages() {
+    platform::setSoundRecorder(true, nullptr);
+    platform::setMessageRecorder(true);
+}
 const auto* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // ---- Design tables ------------------------------------------------------------
@@ -213,6 +221,7 @@ const LookCase kAboutLooks[] = {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        recordSoundsAndMessages();
         resetSequenceResume();
         resetFirstResizeCounter();
         game = std::make_unique<TJForm>(GameOptions{settingsPath()});
