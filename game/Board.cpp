@@ -11,7 +11,12 @@ void Board::setGameSize(int n) {
 
 void Board::clear() {
     for (auto& column : cells)
-        for (auto& cell : column) cell.size = -1;
+        for (auto& cell : column) {
+            // A flag means nothing in an empty cell; clearing it keeps every
+            // empty cell unflagged, so a stale flag never shows up anywhere.
+            cell.size = -1;
+            cell.nextUp = 0;
+        }
     for (auto& sizeRow : blockWhere)
         for (auto& where : sizeRow) where.column = -1;
     selectedColumn = -1;

@@ -19,8 +19,13 @@ std::vector<int> sizesOf(const Board& b, int column) {
 class Rules : public GameFixture {};
 
 // Size 5: red 4 flagged on top of red 3; blue 4 buried.
-const std::vector<std::vector<B>> kTwoRedOnTop = {
-    {{3, 0}, {4, 0}}, {{4, 1}, {0, 1}}, {{2, 0}, {1, 0}, {0, 0}}, {{3, 1}, {2, 1}, {1, 1}}, {}, {}};
+// Fuchsia stands whole in column 4, so that no sweep is offered.
+const std::vector<std::vector<B>> kTwoRedOnTop = {{{3, 0}, {4, 0}},
+                                                  {{4, 1}, {0, 1}},
+                                                  {{2, 0}, {1, 0}, {0, 0}},
+                                                  {{3, 1}, {2, 1}, {1, 1}},
+                                                  {{4, 3}, {3, 3}, {2, 3}, {1, 3}, {0, 3}},
+                                                  {}};
 // Size 3: moving column 0's top onto column 1 uncovers flagged lime 2.
 const std::vector<std::vector<B>> kUncoverByMoving = {
     {{2, 1}, {0, 2}}, {{1, 0}}, {{2, 2}, {1, 2}}, {{1, 1}, {0, 1}, {0, 0}}};
@@ -48,6 +53,7 @@ TEST_F(Rules, StackingRuleMovesTheUpperPartOfTheRunThatFits) {
         SCOPED_TRACE("target top " + std::to_string(k.targetTop));
         setSize(5);
         f().soundOn = 1;
+        f().autoOn = 0;  // no sweep offer on this small board
         // Yellow's smaller blocks wait in column 3, so every colour is whole.
         std::vector<B> yellowRest;
         for (int size = k.targetTop - 1; size >= 0; --size) yellowRest.push_back({size, 2});
@@ -223,6 +229,7 @@ TEST_F(Rules, SweepIsOfferedOnlyWhenTheBoardAllowsIt) {
         setSize(k.size);
         f().autoOn = 1;
         f().SweepButton.setEnabled(false);
+        f().sweepLabel.setVisible(false);
         layOut(k.columns);
         sounds();
         if (f().sweepCheck()) f().offerSweep();
