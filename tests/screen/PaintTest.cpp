@@ -234,6 +234,23 @@ TEST_F(Paint, CylinderFillsStayInsideTheirBodies) {
     }
 }
 
+// With sound off the data runs ahead of the screen: when red 2 and red 1
+// have both gone up, the animation still draws red 1 standing on a cell
+// that the data has already emptied.
+TEST_F(Paint, QueuedMoveUpsOfCylindersDrawWhileTheDataIsAhead) {
+    f().autoOn = 1;
+    show(3, kCylinders, {{B{0, 0}, B{1, 0}, B{2, 0}}, {B{2, 1}, B{1, 1}, B{0, 1}}, {B{0, 2}},
+                         {B{2, 2}, B{1, 2}}});
+    f().moveUpAllFree();
+    ASSERT_EQ(f().autoQueueLength, 3);
+    ASSERT_EQ(b().columnTop[0], -1);
+    for (int tick = 0; tick < 10 && f().Timer1.enabled(); ++tick) f().Timer1Timer();
+    EXPECT_FALSE(f().Timer1.enabled());
+    // Column 0 is empty on the screen too, and the red pile is home.
+    EXPECT_EQ(px(f().geo.laneTop[0][3]), clMaroon);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(px(f().geo.cylinderBase[s][0][10]), blockColours[0]);
+}
+
 TEST_F(Paint, SolvedBoardShowsTheBannerOfCarets) {
     setSize(3);
     f().deals.initDealTables(b());  // every block in the base
