@@ -9,7 +9,6 @@ namespace quorvel {
 
 using platform::Alignment;
 using platform::BevelKind;
-using platform::TControl;
 using platform::TFont;
 using namespace design;
 
