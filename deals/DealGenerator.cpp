@@ -49,14 +49,6 @@ std::int32_t arrangementTypeOf(int size, const std::int32_t* counts) {
     }
 }
 
-const std::int32_t* arrangementCountsOf(int size, int* types) {
-    switch (size) {
-        case 3: *types = 2; return arrangementCounts3;
-        case 4: *types = 3; return arrangementCounts4;
-        default: *types = 5; return arrangementCounts5;
-    }
-}
-
 }  // namespace
 
 bool DealEngine::makeLayout(const Board& board) {

@@ -2,6 +2,14 @@
 
 namespace quorvel {
 
+const std::int32_t* arrangementCountsOf(int size, int* types) {
+    switch (size) {
+        case 3: *types = 2; return arrangementCounts3;
+        case 4: *types = 3; return arrangementCounts4;
+        default: *types = 5; return arrangementCounts5;
+    }
+}
+
 int layoutTableRows(int size) {
     switch (size) {
         case 3: return kLayoutRows3;

@@ -192,6 +192,9 @@ inline constexpr std::int32_t arrangementCounts3[2] = {1, 2};
 inline constexpr std::int32_t arrangementCounts4[3] = {1, 3, 6};
 inline constexpr std::int32_t arrangementCounts5[5] = {1, 4, 6, 12, 24};
 
+// The size's arrangementCounts: 2, 3 or 5 entries, as many as `types` says.
+const std::int32_t* arrangementCountsOf(int size, int* types);
+
 // The rows of the size's layout table (64 for size 4: entry 63 included).
 int layoutTableRows(int size);
 

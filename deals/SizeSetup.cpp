@@ -16,17 +16,15 @@ struct SizeParameters {
     std::int32_t layoutCount;
     std::int32_t colourTurnMax;
     std::int32_t kindShuffleMax;
-    const std::int32_t* arrangementCounts;
-    int arrangementTypes;
     std::int32_t easyLimit;
     std::int32_t sweepLimit;
     std::int32_t unitWide;
 };
 
 constexpr SizeParameters kSizeParameters[3] = {
-    {16, 6, 5, 0, arrangementCounts3, 2, 0, 1, 24},
-    {7776, 63, 23, 5, arrangementCounts4, 3, 3, 3, 20},
-    {191102976, 2963, 15, 23, arrangementCounts5, 5, 8, 4, 16},
+    {16, 6, 5, 0, 0, 1, 24},
+    {7776, 63, 23, 5, 3, 3, 20},
+    {191102976, 2963, 15, 23, 8, 4, 16},
 };
 
 const SizeParameters& parametersOf(int size) { return kSizeParameters[size - 3]; }
@@ -63,7 +61,9 @@ void DealEngine::setUpSize(const Board& board) {
     const int n = board.gameSize;
     const SizeParameters& p = parametersOf(n);
 
-    std::copy(p.arrangementCounts, p.arrangementCounts + p.arrangementTypes, arrangementCounts);
+    int types = 0;
+    const std::int32_t* counts = arrangementCountsOf(n, &types);
+    std::copy(counts, counts + types, arrangementCounts);
     colourTurnMax = p.colourTurnMax;
     kindShuffleMax = p.kindShuffleMax;
     dealCount = p.dealCount;
