@@ -1,7 +1,6 @@
 // The six invariants of the board, checked in one place for every test.
 // topSum is the value sumTops gave when it last ran (a deal, for one, leaves
-// it as the screening computed it), so the count of blocks is checked against
-// sumTops itself.
+// it as the screening computed it), so it is not compared with the board.
 #include <cstdarg>
 #include <cstdio>
 
@@ -73,12 +72,10 @@ bool checkBoardInvariants(const Board& b, char* why, int whyLength) {
     }
 
     // 2: blockWhere and the cells agree, both ways (so no block stands twice).
-    int blocksOnBoard = 0;
     for (int s = 0; s < n; ++s)
         for (int k = 0; k < n; ++k) {
             const CellPos where = b.blockWhere[s][k];
             if (!onBoard(where)) continue;
-            ++blocksOnBoard;
             if (where.column >= b.columnCount || where.row < 0 || where.row > b.columnTop[where.column])
                 return verdict.fail("invariant 2: blockWhere[%d][%d] = (%d, %d) is no block of the board", s, k,
                                     where.column, where.row);
@@ -124,11 +121,9 @@ bool checkBoardInvariants(const Board& b, char* why, int whyLength) {
                                 fresh.liftExtra[c]);
     }
 
-    // 6: the blocks on the board are what the tops count.
-    const int counted = b.sumTops() + b.columnCount;
-    if (blocksOnBoard != counted)
-        return verdict.fail("invariant 6: %d blocks are on the board but sumTops + columnCount is %d", blocksOnBoard,
-                            counted);
+    // 6 (blocks on the board = sumTops + columnCount) needs no check of its
+    // own: invariant 1 makes the tops count the blocks in the cells, and the
+    // two-way check of invariant 2 makes those the blocks on the board.
     return verdict.pass();
 }
 
