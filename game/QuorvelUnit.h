@@ -103,10 +103,11 @@ public:
     TTimer Timer2{this, "Timer2", 500};
 
     // ---- Game state ------------------------------------------------------------
-    Board board;
-    DealEngine deals;
-    DealSearch search;
-    BoardGeometry geo;
+    // The game object starts with every field zero.
+    Board board{};
+    DealEngine deals{};
+    DealSearch search{};
+    BoardGeometry geo{};
 
     // Move-up queue (sound off).
     static constexpr int kMaxQueue = kMaxSizes * kMaxColours;
