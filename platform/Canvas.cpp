@@ -1,13 +1,17 @@
-// The canvas: a QImage at device resolution, drawn on with one QPainter that
-// stays open between operations (it is ended before pixels are read, filled
-// or the image is shown). Nothing is anti-aliased, so every colour is exact.
-// Boxes follow the classic rules: (x1, y1, x2, y2) covers x1..x2-1 and
-// y1..y2-1, and a pen runs along that outline, centred on it.
+// The canvas: a QImage at device resolution. Fills, pens and flood fills
+// write its pixels directly, with the classic rules, so every colour is
+// exact and every outline is a connected line that a flood fill cannot
+// cross; only text goes through a QPainter (kept open between texts, ended
+// before the image is handed out).
+//
+// Boxes: (x1, y1, x2, y2) covers x1..x2-1 and y1..y2-1, and a pen of width w
+// runs along that outline, centred on it (from e - w/2 over w pixels).
+// Shapes: a pixel is inside when its centre is (alternate rule).
 #include "platform/Canvas.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -20,25 +24,31 @@ namespace platform {
 namespace {
 
 constexpr int kHatchSpacing = 8;
+constexpr int kMaxCurvePoints = 400;
 
+int wrap(int v) { return ((v % kHatchSpacing) + kHatchSpacing) % kHatchSpacing; }
+
+// Hatches are laid out in client pixels from the window's corner.
 bool onHatch(BrushStyle style, int x, int y) {
-    const auto mod = [](int v) { return ((v % kHatchSpacing) + kHatchSpacing) % kHatchSpacing; };
-    if (style == BrushStyle::Vertical) return mod(x) == 0;
-    return mod(x - y) == 0 || mod(x + y) == kHatchSpacing - 1;  // both diagonals
+    if (style == BrushStyle::Vertical) return wrap(x) == 0;
+    return wrap(x - y) == 0 || wrap(x + y) == kHatchSpacing - 1;  // both diagonals
 }
-
-int floorDiv(int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
 
 bool sameFont(const TFont& a, const TFont& b) {
     return a.pixelSize == b.pixelSize && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
            std::strcmp(a.name ? a.name : "", b.name ? b.name : "") == 0;
 }
 
+QRgb opaque(TColor c) { return 0xFF000000u | (c & 0xFFFFFFu); }
+
+struct PointF {
+    double x, y;
+};
+
 }  // namespace
 
 struct TCanvas::Impl {
     QImage image;
-    QPainter painter;
     double dpr = 1.0;
     int width = 0;
     int height = 0;
@@ -47,12 +57,11 @@ struct TCanvas::Impl {
     void* hookContext = nullptr;
     QPoint penPos;
 
-    // What the painter holds now, so that an unchanged pen, brush or font
-    // costs nothing.
-    bool penSet = false;
-    TPen pen;
-    bool brushSet = false;
-    TBrush brush;
+    QRgb* bits = nullptr;
+    int stride = 0;  // pixels per line
+
+    // Text only. The font it holds, so that an unchanged font costs nothing.
+    QPainter painter;
     bool fontSet = false;
     TFont font;
     char fontName[40] = {};
@@ -63,65 +72,26 @@ struct TCanvas::Impl {
 
     bool begin() {
         if (image.isNull()) return false;
+        // Someone holds a copy of the picture: ours must become our own
+        // before it is written, and a painter must not stay on the old one.
+        if (!image.isDetached()) end();
+        bits = reinterpret_cast<QRgb*>(image.bits());
+        stride = int(image.bytesPerLine() / sizeof(QRgb));
+        return true;
+    }
+    QPainter& textPainter() {
         if (!painter.isActive()) {
             painter.begin(&image);
-            painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setRenderHint(QPainter::TextAntialiasing, false);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter.setBackgroundMode(Qt::TransparentMode);
-            penSet = brushSet = fontSet = false;
+            fontSet = false;
         }
-        return true;
+        return painter;
     }
     void end() {
         if (painter.isActive()) painter.end();
     }
     void changed() {
         if (hook) hook(hookContext);
-    }
-
-    void usePen(const TPen& p) {
-        if (penSet && p.color == pen.color && p.width == pen.width && p.style == pen.style) return;
-        penSet = true;
-        pen = p;
-        if (p.style == PenStyle::Clear) {
-            painter.setPen(Qt::NoPen);
-            return;
-        }
-        const int w = p.width > 1 ? p.width : 1;
-        QPen q(toQColor(p.color));
-        q.setWidth(w);
-        if (w == 1) {
-            q.setCapStyle(Qt::FlatCap);
-            q.setJoinStyle(Qt::MiterJoin);
-            // Broken styles exist for thin pens only; a wide pen is solid.
-            if (p.style == PenStyle::Dot) q.setDashPattern({1, 1});
-            if (p.style == PenStyle::Dash) q.setDashPattern({4, 2});
-        } else {
-            q.setCapStyle(Qt::RoundCap);
-            q.setJoinStyle(Qt::RoundJoin);
-        }
-        painter.setPen(q);
-    }
-
-    QBrush qBrush(const TBrush& b) const {
-        if (b.style == BrushStyle::Solid) return QBrush(toQColor(b.color));
-        // A hatch is a texture of opaque lines on transparent pixels: what
-        // lies between the lines stays as it was.
-        QImage tile(kHatchSpacing, kHatchSpacing, QImage::Format_ARGB32_Premultiplied);
-        tile.fill(Qt::transparent);
-        const QRgb colour = 0xFF000000u | b.color;
-        for (int y = 0; y < kHatchSpacing; ++y)
-            for (int x = 0; x < kHatchSpacing; ++x)
-                if (onHatch(b.style, x, y)) tile.setPixel(x, y, colour);
-        return QBrush(tile);
-    }
-
-    void useBrush(const TBrush& b) {
-        if (brushSet && b.color == brush.color && b.style == brush.style) return;
-        brushSet = true;
-        brush = b;
-        painter.setBrush(qBrush(b));
     }
 
     void useFont(const TFont& f) {
@@ -133,28 +103,245 @@ struct TCanvas::Impl {
         painter.setFont(toQFont(f));
     }
 
-    // The inside of a box in the brush.
-    void fillBox(const QRect& r, const TBrush& b) {
+    int deviceW() const { return image.width(); }
+    int deviceH() const { return image.height(); }
+    int toDevice(double v) const { return int(std::floor(v * dpr)); }
+    int toLogical(int v) const { return dpr == 1.0 ? v : int(std::floor(v / dpr)); }
+
+    // ---- Rows of pixels (device coordinates, both ends included) ------------
+
+    void row(int x1, int x2, int y, QRgb c) {
+        if (y < 0 || y >= deviceH()) return;
+        x1 = std::max(x1, 0);
+        x2 = std::min(x2, deviceW() - 1);
+        if (x1 <= x2) std::fill_n(bits + std::ptrdiff_t(y) * stride + x1, x2 - x1 + 1, c);
+    }
+    void column(int x, int y1, int y2, QRgb c) {
+        if (x < 0 || x >= deviceW()) return;
+        y1 = std::max(y1, 0);
+        y2 = std::min(y2, deviceH() - 1);
+        for (int y = y1; y <= y2; ++y) bits[std::ptrdiff_t(y) * stride + x] = c;
+    }
+    // A row in the brush: all of it, or the hatch's pixels only.
+    void brushRow(int x1, int x2, int y, const TBrush& b) {
+        const QRgb c = opaque(b.color);
         if (b.style == BrushStyle::Solid) {
-            painter.fillRect(r, toQColor(b.color));
-        } else if (b.style == BrushStyle::Vertical) {
-            // Whole columns: much cheaper than a texture over a large area.
-            const QColor colour = toQColor(b.color);
-            for (int x = floorDiv(r.left() + kHatchSpacing - 1, kHatchSpacing) * kHatchSpacing; x <= r.right();
-                 x += kHatchSpacing)
-                painter.fillRect(QRect(x, r.top(), 1, r.height()), colour);
-        } else {
-            useBrush(b);
-            painter.fillRect(r, painter.brush());
+            row(x1, x2, y, c);
+            return;
+        }
+        if (y < 0 || y >= deviceH()) return;
+        x1 = std::max(x1, 0);
+        x2 = std::min(x2, deviceW() - 1);
+        QRgb* line = bits + std::ptrdiff_t(y) * stride;
+        const int ly = toLogical(y);
+        for (int x = x1; x <= x2; ++x)
+            if (onHatch(b.style, toLogical(x), ly)) line[x] = c;
+    }
+    // A box of client pixels [x1, x2) x [y1, y2).
+    void box(int x1, int y1, int x2, int y2, const TBrush& b) {
+        const int dx1 = toDevice(x1), dx2 = toDevice(x2), dy1 = toDevice(y1), dy2 = toDevice(y2);
+        if (b.style == BrushStyle::Vertical) {
+            // Whole columns: the window's background is one of these.
+            const QRgb c = opaque(b.color);
+            for (int x = std::max(dx1, 0); x < std::min(dx2, deviceW()); ++x)
+                if (onHatch(b.style, toLogical(x), 0)) column(x, dy1, dy2 - 1, c);
+            return;
+        }
+        for (int y = std::max(dy1, 0); y < std::min(dy2, deviceH()); ++y) brushRow(dx1, dx2 - 1, y, b);
+    }
+
+    // ---- Polygon fill --------------------------------------------------------
+
+    // Pixels whose centres lie inside the outline, alternate rule.
+    void fillPolygon(const QPoint* q, int count, const TBrush& b) {
+        int top = q[0].y(), bottom = q[0].y();
+        for (int i = 1; i < count; ++i) {
+            top = std::min(top, q[i].y());
+            bottom = std::max(bottom, q[i].y());
+        }
+        const int dy1 = std::max(0, toDevice(top)), dy2 = std::min(deviceH() - 1, toDevice(bottom) + 1);
+        double cross[kMaxCurvePoints];
+        for (int y = dy1; y <= dy2; ++y) {
+            const double sy = (y + 0.5) / dpr;  // the row's centre in client pixels
+            int n = 0;
+            for (int i = 0, j = count - 1; i < count; j = i++) {
+                const QPoint a = q[j], c = q[i];
+                if ((a.y() > sy) == (c.y() > sy)) continue;
+                const double x = a.x() + (sy - a.y()) * (c.x() - a.x()) / double(c.y() - a.y());
+                int k = n++;
+                while (k > 0 && cross[k - 1] > x) {
+                    cross[k] = cross[k - 1];
+                    --k;
+                }
+                cross[k] = x;
+            }
+            for (int k = 0; k + 1 < n; k += 2) {
+                // Centres x + 0.5 from the one crossing up to the next.
+                const int first = int(std::ceil(cross[k] * dpr - 0.5));
+                const int last = int(std::ceil(cross[k + 1] * dpr - 0.5)) - 1;
+                if (first <= last) brushRow(first, last, y, b);
+            }
         }
     }
 
-    QRectF pathBox(int x1, int y1, int x2, int y2) const {
-        if (x2 < x1) std::swap(x1, x2);
-        if (y2 < y1) std::swap(y1, y2);
-        return QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    // ---- The pen --------------------------------------------------------------
+
+    int penWidth(const TPen& p) const {
+        const int w = p.width > 1 ? p.width : 1;
+        return std::max(1, int(std::lround(w * dpr)));
+    }
+    // A round end of a pen w device pixels wide.
+    void dot(int x, int y, int w, QRgb c) {
+        const double centre = w % 2 ? 0.5 : 0.0;  // the middle of the band x - w/2 .. x - w/2 + w
+        const double r2 = w * w / 4.0 + 0.01;
+        for (int dy = -(w / 2); dy < w - w / 2; ++dy) {
+            const double fy = dy + 0.5 - centre;
+            int right = 0, left = 0;
+            while (right < w && (right + 0.5 - centre) * (right + 0.5 - centre) + fy * fy <= r2) ++right;
+            while (left < w && (-left - 0.5 - centre) * (-left - 0.5 - centre) + fy * fy <= r2) ++left;
+            if (right + left > 0) row(x - left, x + right - 1, y + dy, c);
+        }
+    }
+    // One straight piece of the pen's path, in client coordinates (its last
+    // pixel only when asked: the next piece starts there). A wide pen sweeps
+    // a band across the line's major direction, so that its width holds at
+    // any slope, and ends in round dots.
+    void line(QPoint from, QPoint to, const TPen& p, bool lastPixel, int& dashStep) {
+        const QRgb c = opaque(p.color);
+        const int w = penWidth(p);
+        const QPoint a(toDevice(from.x()), toDevice(from.y())), b(toDevice(to.x()), toDevice(to.y()));
+        const int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
+        const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
+        const bool xMajor = dx >= dy;
+        int band = 1;
+        if (w > 1) {
+            const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
+            band = std::max(1, int(std::lround(w * length / std::max(1, xMajor ? dx : dy))));
+        }
+        const int before = band / 2;
+        const bool broken = p.width <= 1 && (p.style == PenStyle::Dot || p.style == PenStyle::Dash);
+        int x = a.x(), y = a.y();
+        int err = dx - dy;
+        for (;;) {
+            const bool last = x == b.x() && y == b.y();
+            if (!last || lastPixel) {
+                bool on = true;
+                if (broken) {
+                    const int step = int(dashStep / dpr);
+                    on = p.style == PenStyle::Dot ? step % 2 == 0 : step % 6 < 4;
+                    ++dashStep;
+                }
+                if (on) {
+                    if (xMajor) column(x, y - before, y - before + band - 1, c);
+                    else row(x - before, x - before + band - 1, y, c);
+                }
+            }
+            if (last) break;
+            const int e2 = 2 * err;
+            if (e2 > -dy) {
+                err -= dy;
+                x += sx;
+            }
+            if (e2 < dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+        if (w > 1) {
+            dot(a.x(), a.y(), w, c);
+            dot(b.x(), b.y(), w, c);
+        }
+    }
+    void outline(const QPoint* q, int count, bool closed, const TPen& p) {
+        if (p.style == PenStyle::Clear) return;
+        int dashStep = 0;
+        for (int i = 0; i + 1 < count; ++i) line(q[i], q[i + 1], p, !closed && i + 2 == count, dashStep);
+        if (closed) line(q[count - 1], q[0], p, false, dashStep);
+    }
+
+    // Every shape is an outline of points: the brush inside, then the pen
+    // along it.
+    void shape(const QPoint* q, int count, bool closedAndFilled, const TPen& p, const TBrush& b) {
+        if (count < 2) return;
+        if (closedAndFilled) fillPolygon(q, count, b);
+        outline(q, count, closedAndFilled, p);
     }
 };
+
+namespace {
+
+// The box of a shape whose outline runs through x1..x2-1 and y1..y2-1.
+struct Box {
+    double left, top, right, bottom;
+    double cx() const { return (left + right) / 2; }
+    double cy() const { return (top + bottom) / 2; }
+    double a() const { return (right - left) / 2; }
+    double b() const { return (bottom - top) / 2; }
+};
+
+Box pathBox(int x1, int y1, int x2, int y2) {
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    return Box{double(x1), double(y1), double(x2 - 1), double(y2 - 1)};
+}
+
+// Points of an elliptic arc on `box`, from the angle `from` over `sweep`
+// degrees counter-clockwise on the screen (the ellipse's own angles, 0 to
+// the right), appended to q; never more than a few pixels apart.
+int arcPoints(const Box& box, double from, double sweep, QPoint* q, int n, int capacity) {
+    const double a = box.a(), b = box.b();
+    const double length = (a + b) * M_PI * std::fabs(sweep) / 360.0;
+    const int steps = std::clamp(int(length / 3), 2, capacity - n - 1);
+    for (int i = 0; i <= steps && n < capacity; ++i) {
+        const double t = (from + sweep * i / steps) * M_PI / 180.0;
+        const QPoint pt(int(std::lround(box.cx() + a * std::cos(t))), int(std::lround(box.cy() - b * std::sin(t))));
+        if (n == 0 || q[n - 1] != pt) q[n++] = pt;
+    }
+    return n;
+}
+
+// The angle of the ray from the box's centre through (x, y), in the
+// ellipse's own measure.
+double rayAngle(const Box& box, int x, int y) {
+    double dx = x - box.cx(), dy = y - box.cy();
+    if (box.a() > 0 && box.b() > 0) {
+        dx /= box.a();
+        dy /= box.b();
+    }
+    return std::atan2(-dy, dx) * 180.0 / M_PI;
+}
+
+// The angle over which the curve runs `pixels` far from the angle t: where
+// a flat ellipse turns, a few pixels of curve are many degrees.
+double anglePerPixels(const Box& box, double t, double pixels) {
+    const double r = t * M_PI / 180.0;
+    const double speed = std::sqrt(box.a() * box.a() * std::sin(r) * std::sin(r) +
+                                   box.b() * box.b() * std::cos(r) * std::cos(r));
+    return speed > 0 ? std::min(20.0, pixels / speed * 180.0 / M_PI) : 0.0;
+}
+
+// From the ray through (x3, y3) counter-clockwise to the ray through
+// (x4, y4); the same ray twice is the whole ellipse. An open arc runs on a
+// little past both rays: the lines a figure joins to its ends start on the
+// box, not on the curve, and its outline must close for a flood fill.
+int arcBetween(const Box& box, int x3, int y3, int x4, int y4, bool open, QPoint* q) {
+    double start = rayAngle(box, x3, y3);
+    double sweep = rayAngle(box, x4, y4) - start;
+    while (sweep <= 0) sweep += 360.0;
+    if (open && sweep < 360.0) {
+        constexpr double kOverrun = 3.0;  // pixels
+        const double before = anglePerPixels(box, start, kOverrun);
+        const double after = anglePerPixels(box, start + sweep, kOverrun);
+        const double grow = std::min(before + after, 360.0 - sweep);
+        if (grow > 0) {
+            start -= grow * before / (before + after);
+            sweep += grow;
+        }
+    }
+    return arcPoints(box, start, sweep, q, 0, kMaxCurvePoints);
+}
+
+}  // namespace
 
 TCanvas::TCanvas() : impl_(std::make_unique<Impl>()) {}
 
@@ -166,42 +353,46 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (y2 < y1) std::swap(y1, y2);
     if (x2 <= x1 || y2 <= y1) return;
     Impl& d = *impl_;
-    d.fillBox(QRect(x1, y1, x2 - x1, y2 - y1), Brush);
+    d.box(x1, y1, x2, y2, Brush);
     if (Pen.style == PenStyle::Solid || (Pen.style != PenStyle::Clear && Pen.width > 1)) {
-        // A band of the pen's width along each edge, centred on it.
+        // A band of the pen's width along each edge.
         const int w = Pen.width > 1 ? Pen.width : 1;
         const int left = x1 - w / 2, top = y1 - w / 2;
         const int right = x2 - 1 - w / 2 + w, bottom = y2 - 1 - w / 2 + w;  // exclusive
-        const QColor colour = toQColor(Pen.color);
-        d.painter.fillRect(QRect(left, top, right - left, w), colour);
-        d.painter.fillRect(QRect(left, bottom - w, right - left, w), colour);
-        d.painter.fillRect(QRect(left, top, w, bottom - top), colour);
-        d.painter.fillRect(QRect(right - w, top, w, bottom - top), colour);
+        const TBrush pen{Pen.color, BrushStyle::Solid};
+        d.box(left, top, right, top + w, pen);
+        d.box(left, bottom - w, right, bottom, pen);
+        d.box(left, top, left + w, bottom, pen);
+        d.box(right - w, top, right, bottom, pen);
     } else if (Pen.style != PenStyle::Clear) {
-        d.usePen(Pen);
-        d.painter.setBrush(Qt::NoBrush);
-        d.brushSet = false;
-        d.painter.drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+        const QPoint corners[4] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}};
+        d.outline(corners, 4, true, Pen);
     }
     d.changed();
 }
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerW, int cornerH) {
     if (!impl_->begin()) return;
-    Impl& d = *impl_;
-    d.usePen(Pen);
-    d.useBrush(Brush);
-    d.painter.drawRoundedRect(d.pathBox(x1, y1, x2, y2), cornerW / 2.0, cornerH / 2.0);
-    d.changed();
+    const Box b = pathBox(x1, y1, x2, y2);
+    const double rx = std::min(cornerW / 2.0, b.a()), ry = std::min(cornerH / 2.0, b.b());
+    // Four quarter ellipses, joined by the straight sides.
+    const Box corners[4] = {{b.right - 2 * rx, b.top, b.right, b.top + 2 * ry},
+                            {b.left, b.top, b.left + 2 * rx, b.top + 2 * ry},
+                            {b.left, b.bottom - 2 * ry, b.left + 2 * rx, b.bottom},
+                            {b.right - 2 * rx, b.bottom - 2 * ry, b.right, b.bottom}};
+    QPoint q[kMaxCurvePoints];
+    int n = 0;
+    for (int i = 0; i < 4; ++i) n = arcPoints(corners[i], 90.0 * i, 90.0, q, n, kMaxCurvePoints / 4 * (i + 1));
+    impl_->shape(q, n, true, Pen, Brush);
+    impl_->changed();
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (!impl_->begin()) return;
-    Impl& d = *impl_;
-    d.usePen(Pen);
-    d.useBrush(Brush);
-    d.painter.drawEllipse(d.pathBox(x1, y1, x2, y2));
-    d.changed();
+    QPoint q[kMaxCurvePoints];
+    const int n = arcPoints(pathBox(x1, y1, x2, y2), 0, 360, q, 0, kMaxCurvePoints);
+    impl_->shape(q, n, true, Pen, Brush);
+    impl_->changed();
 }
 
 void TCanvas::polygonPoints(const TPoint* points, int lastIndex, bool closedAndFilled) {
@@ -210,15 +401,8 @@ void TCanvas::polygonPoints(const TPoint* points, int lastIndex, bool closedAndF
     if (count < 2) return;
     QPoint q[kMaxPoints];
     for (int i = 0; i < count; ++i) q[i] = QPoint(points[i].x, points[i].y);
-    Impl& d = *impl_;
-    d.usePen(Pen);
-    if (closedAndFilled) {
-        d.useBrush(Brush);
-        d.painter.drawPolygon(q, count, Qt::OddEvenFill);
-    } else {
-        d.painter.drawPolyline(q, count);
-    }
-    d.changed();
+    impl_->shape(q, count, closedAndFilled, Pen, Brush);
+    impl_->changed();
 }
 
 void TCanvas::MoveTo(int x, int y) { impl_->penPos = QPoint(x, y); }
@@ -227,73 +411,47 @@ void TCanvas::LineTo(int x, int y) {
     Impl& d = *impl_;
     const QPoint from = d.penPos;
     d.penPos = QPoint(x, y);
-    if (!d.begin()) return;
-    d.usePen(Pen);
-    d.painter.drawLine(from, d.penPos);
+    if (!d.begin() || Pen.style == PenStyle::Clear) return;
+    // The end point too: outlines the game closes with a flood fill meet
+    // there, and a missing corner pixel would let the fill out.
+    int dashStep = 0;
+    d.line(from, d.penPos, Pen, true, dashStep);
     d.changed();
 }
-
-namespace {
-
-// The elliptic arc from the ray through (x3, y3) counter-clockwise to the ray
-// through (x4, y4), as a path on the box. Angles are the ellipse's own
-// (parametric) angles, which is what the painter's arcs take.
-QPainterPath arcPath(const QRectF& box, int x3, int y3, int x4, int y4) {
-    const QPointF c = box.center();
-    const double a = box.width() / 2, b = box.height() / 2;
-    const auto angleOf = [&](int x, int y) {
-        double dx = x - c.x(), dy = y - c.y();
-        if (a > 0 && b > 0) {
-            dx /= a;
-            dy /= b;
-        }
-        return std::atan2(-dy, dx) * 180.0 / M_PI;
-    };
-    const double start = angleOf(x3, y3);
-    double sweep = angleOf(x4, y4) - start;
-    while (sweep <= 0) sweep += 360.0;  // equal rays: the whole ellipse
-    QPainterPath path;
-    path.arcMoveTo(box, start);
-    path.arcTo(box, start, sweep);
-    return path;
-}
-
-}  // namespace
 
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!impl_->begin()) return;
-    Impl& d = *impl_;
-    d.usePen(Pen);
-    d.painter.strokePath(arcPath(d.pathBox(x1, y1, x2, y2), x3, y3, x4, y4), d.painter.pen());
-    d.changed();
+    QPoint q[kMaxCurvePoints];
+    const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, true, q);
+    impl_->shape(q, n, false, Pen, Brush);
+    impl_->changed();
 }
 
 void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!impl_->begin()) return;
-    Impl& d = *impl_;
-    d.usePen(Pen);
-    d.useBrush(Brush);
-    QPainterPath path = arcPath(d.pathBox(x1, y1, x2, y2), x3, y3, x4, y4);
-    path.closeSubpath();
-    d.painter.drawPath(path);
-    d.changed();
+    QPoint q[kMaxCurvePoints];
+    const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, false, q);
+    impl_->shape(q, n, true, Pen, Brush);
+    impl_->changed();
 }
 
 void TCanvas::FloodFill(int x, int y, TColor borderColour) {
     Impl& d = *impl_;
-    if (d.image.isNull()) return;
-    d.end();
-    const int w = d.image.width(), h = d.image.height();
-    const int sx = int(std::floor(x * d.dpr)), sy = int(std::floor(y * d.dpr));
+    if (!d.begin()) return;
+    const int w = d.deviceW(), h = d.deviceH();
+    const int sx = d.toDevice(x), sy = d.toDevice(y);
     if (sx < 0 || sy < 0 || sx >= w || sy >= h) return;
-    const QRgb border = 0xFF000000u | (borderColour & 0xFFFFFFu);
-    const QRgb fill = 0xFF000000u | (Brush.color & 0xFFFFFFu);
-    const bool solid = Brush.style == BrushStyle::Solid;
-    const auto line = [&](int row) { return reinterpret_cast<QRgb*>(d.image.scanLine(row)); };
+    const QRgb border = opaque(borderColour);
+    const auto line = [&](int row) { return d.bits + std::ptrdiff_t(row) * d.stride; };
     if ((line(sy)[sx] | 0xFF000000u) == border) return;
 
-    d.filled.assign(std::size_t(w) * std::size_t(h), 0);
+    // A scan-line fill with its own stack; `filled` marks what is done, so a
+    // brush of the colour already there cannot make it run for ever.
+    // The marks start cleared and are cleared again after the fill, over
+    // the box it reached only: most fills are small, the canvas is not.
+    if (d.filled.size() != std::size_t(w) * std::size_t(h)) d.filled.assign(std::size_t(w) * std::size_t(h), 0);
     d.seeds.clear();
+    int minX = sx, maxX = sx, minY = sy, maxY = sy;
     const auto open = [&](int px, int py) {
         return d.filled[std::size_t(py) * std::size_t(w) + std::size_t(px)] == 0 &&
                (line(py)[px] | 0xFF000000u) != border;
@@ -307,34 +465,35 @@ void TCanvas::FloodFill(int x, int y, TColor borderColour) {
         int left = seed.x(), right = seed.x();
         while (left > 0 && open(left - 1, py)) --left;
         while (right + 1 < w && open(right + 1, py)) ++right;
-        QRgb* row = line(py);
-        std::uint8_t* mark = &d.filled[std::size_t(py) * std::size_t(w)];
-        const int ly = int(std::floor(py / d.dpr));
-        for (int i = left; i <= right; ++i) {
-            mark[i] = 1;
-            if (solid || onHatch(Brush.style, int(std::floor(i / d.dpr)), ly)) row[i] = fill;
-        }
+        std::memset(&d.filled[std::size_t(py) * std::size_t(w) + std::size_t(left)], 1, std::size_t(right - left + 1));
+        minX = std::min(minX, left);
+        maxX = std::max(maxX, right);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
         for (int ny : {py - 1, py + 1}) {
             if (ny < 0 || ny >= h) continue;
             for (int i = left; i <= right; ++i) {
                 if (open(i, ny) && (i == left || !open(i - 1, ny))) d.seeds.push_back(QPoint(i, ny));
             }
         }
+        d.brushRow(left, right, py, Brush);
     }
+    for (int row = minY; row <= maxY; ++row)
+        std::memset(&d.filled[std::size_t(row) * std::size_t(w) + std::size_t(minX)], 0, std::size_t(maxX - minX + 1));
     d.changed();
 }
 
 void TCanvas::TextOut(int x, int y, const char* text) {
-    if (!impl_->begin() || text == nullptr) return;
     Impl& d = *impl_;
+    if (!d.begin() || text == nullptr) return;
+    QPainter& p = d.textPainter();
     d.useFont(Font);
     const QString s = QString::fromLatin1(text);
-    const QFontMetrics metrics = d.painter.fontMetrics();
+    const QFontMetrics metrics = p.fontMetrics();
     if (Brush.style == BrushStyle::Solid)
-        d.painter.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), toQColor(Brush.color));
-    d.painter.setPen(toQColor(Font.color));
-    d.penSet = false;
-    d.painter.drawText(QPoint(x, y + metrics.ascent()), s);
+        p.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), toQColor(Brush.color));
+    p.setPen(toQColor(Font.color));
+    p.drawText(QPoint(x, y + metrics.ascent()), s);
     d.changed();
 }
 
@@ -342,8 +501,8 @@ TColor TCanvas::Pixel(int x, int y) const {
     Impl& d = *impl_;
     if (d.image.isNull()) return 0xFFFFFFFFu;
     d.end();
-    const int px = int(std::floor(x * d.dpr)), py = int(std::floor(y * d.dpr));
-    if (px < 0 || py < 0 || px >= d.image.width() || py >= d.image.height()) return 0xFFFFFFFFu;
+    const int px = d.toDevice(x), py = d.toDevice(y);
+    if (px < 0 || py < 0 || px >= d.deviceW() || py >= d.deviceH()) return 0xFFFFFFFFu;
     return d.image.pixel(px, py) & 0xFFFFFFu;
 }
 

@@ -221,6 +221,37 @@ TEST_F(CanvasTest, FloodFillStopsAtTheBorderColourAndDoesNotLeak) {
     for (int x = 0; x < 200; ++x) EXPECT_NE(canvas.Pixel(x, 110), clMaroon);
 }
 
+TEST_F(CanvasTest, OutlinesOfCurvesCloseForAFloodFill) {
+    // A slot outline as the game draws it: the lower half of a flat ellipse,
+    // two upright sides that start on its box, and the top ellipse; then a
+    // fill from inside that must stop at the thin silver pen.
+    struct Case {
+        const char* how;
+        int left, right, bottomTop, bottomBottom, topTop, topBottom;
+    };
+    const Case cases[] = {{"wide slot", 18, 117, 31, 43, 8, 20},
+                          {"narrow slot", 30, 75, 31, 41, 11, 19},
+                          {"tall slot", 40, 60, 60, 70, 10, 18}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        clear(200, 120);
+        canvas.Pen = TPen{clSilver, 1, PenStyle::Solid};
+        const int mid = (c.bottomTop + c.bottomBottom) / 2;
+        canvas.Arc(c.left, c.bottomBottom, c.right, c.bottomTop, c.left, mid + 1, c.right, mid + 1);
+        const int sideTop = (c.topTop + c.topBottom) / 2 + 1;
+        canvas.MoveTo(c.left, mid);
+        canvas.LineTo(c.left, sideTop);
+        canvas.MoveTo(c.right - 1, mid);
+        canvas.LineTo(c.right - 1, sideTop);
+        canvas.Ellipse(c.left, c.topBottom, c.right - 1, c.topTop);
+        canvas.Brush.color = clLime;
+        canvas.FloodFill((c.left + c.right) / 2, (sideTop + mid) / 2 + 2, clSilver);
+        EXPECT_EQ(canvas.Pixel((c.left + c.right) / 2, (sideTop + mid) / 2 + 2), clLime);
+        EXPECT_EQ(canvas.Pixel(2, 2), kPaper);
+        EXPECT_EQ(canvas.Pixel(199, 119), kPaper);
+    }
+}
+
 TEST_F(CanvasTest, FloodFillEdgeCasesEndWithoutChange) {
     canvas.Brush.color = kPaper;  // the colour that is already there
     canvas.FloodFill(5, 5, clRed);
