@@ -101,16 +101,15 @@ FormWidget::FormWidget(TForm* form) : form_(form) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
+// The outer size is the client size and the game's own frame metrics,
+// whatever the window manager's frame is: the window's design size (640 x
+// 480 outside, 632 x 447 inside) then holds on every desktop, as the layout
+// expects, and the metrics are those of the headless driver.
 void FormWidget::reportGeometry() {
     if (form_ == nullptr || headless()) return;
-    int frameW = frameGeometry().width() - width();
-    int frameH = frameGeometry().height() - height();
-    if (frameW <= 0 && frameH <= 0) {  // the frame is not known yet
-        frameW = form_->frameWidth();
-        frameH = form_->frameHeight();
-    }
     form_->devicePixelRatio_ = devicePixelRatioF();
-    form_->handleWidgetResize(width() + frameW, height() + frameH, width(), height(), stateOf(windowState()));
+    form_->handleWidgetResize(width() + form_->frameWidth(), height() + form_->frameHeight(), width(), height(),
+                              stateOf(windowState()));
 }
 
 void FormWidget::paintEvent(QPaintEvent*) {

@@ -348,6 +348,27 @@ TEST(TimerTest, ManualClockTicksOnlyWhenTold) {
     EXPECT_EQ(form.timerAt(0), &timer);
 }
 
+TEST(TimerTest, SystemClockTicksBetweenEvents) {
+    setManualClock(false);
+    {
+        ProbeForm form;
+        TTimer timer(&form, "Timer2", 5);
+        int ticks = 0;
+        timer.OnTimer = [&] {
+            if (++ticks == 3) timer.setEnabled(false);
+        };
+        timer.setEnabled(true);
+        EXPECT_EQ(ticks, 0);  // never inside the call that starts it
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 2000 && ticks < 3) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(ticks, 3);
+        while (wait.elapsed() < 2100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(ticks, 3);  // stopped by its own handler
+    }
+    setManualClock(true);
+}
+
 TEST(ApplicationTest, CursorsComeFromPictures) {
     EXPECT_FALSE(registerCursor(100, ":/no-such-picture.svg", 0, 0));
     char path[] = "/tmp/quorvel-cursor-XXXXXX.svg";
