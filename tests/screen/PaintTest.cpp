@@ -185,7 +185,7 @@ TEST_F(Paint, EmptyBaseSlotsAreDottedSilver) {
                 for (int x = slot[2].x + 2; x <= slot[3].x - 2; ++x) {
                     const TColor c = f().Canvas.Pixel(x, slot[2].y);
                     silver += c == clSilver;
-                    gaps += c == windowColour;
+                    gaps += c != clSilver && c != clBlack;  // what lies under the gaps
                     black += c == clBlack;
                 }
                 EXPECT_GT(silver, 0) << "shape " << shape << " slot " << s << "," << k;
@@ -196,7 +196,11 @@ TEST_F(Paint, EmptyBaseSlotsAreDottedSilver) {
     }
 }
 
-TEST_F(Paint, CylinderRimsTakeTheirOwnColour) {
+// A cylinder standing on a larger one paints a rim in its own colour over
+// the upper edge of the top of the block below, so that its body fills
+// down to its own bottom instead of stopping at that edge. In the base the
+// rims are drawn in the pile's colour and the empty bodies are cleared.
+TEST_F(Paint, CylinderRimsLetTheBodyCoverTheEdgeBelow) {
     // Column 0: yellow 0 on lime 1 on red 2 (one size larger each); column 1:
     // lime 0 straight on yellow 2 (two sizes larger).
     show(3, kCylinders, {{B{2, 0}, B{1, 1}, B{0, 2}}, {B{2, 2}, B{0, 1}}, {B{1, 0}, B{0, 0}},
@@ -206,16 +210,19 @@ TEST_F(Paint, CylinderRimsTakeTheirOwnColour) {
     };
     for (const Case& c : {Case{0, 1, 1, 1}, Case{0, 2, 0, 2}, Case{1, 1, 0, 1}}) {
         const Point* C = f().geo.cylinderCell[c.size][c.column][c.row];
-        // The rim shows beside the body, left of its left side.
-        EXPECT_TRUE(anyIn(C[11].x, C[12].y, C[4].x - 3, C[11].y, blockColours[c.colour]))
-            << "column " << c.column << " row " << c.row;
+        const int x = (C[4].x + C[6].x) / 2;
+        for (int y = C[12].y - 1; y < C[4].y; ++y) {
+            EXPECT_EQ(px(Point{x, y}), blockColours[c.colour])
+                << "column " << c.column << " row " << c.row << " y " << y - C[12].y;
+        }
     }
-    // Empty base slots have their rims in the pile's colour, all but the
-    // largest.
-    for (int s = 0; s < 3; ++s) {
-        const Point* C = f().geo.cylinderBase[s][1];
-        EXPECT_EQ(anyIn(C[11].x, C[12].y, C[4].x - 3, C[11].y, blockColours[1]), s < 2)
-            << "slot " << s;
+    for (int k = 0; k < 3; ++k) {
+        for (int s = 0; s < 2; ++s) {
+            const Point* C = f().geo.cylinderBase[s][k];
+            const int x = (C[4].x + C[6].x) / 2;
+            for (int y = C[12].y - 1; y <= C[12].y + 2; ++y)
+                EXPECT_EQ(px(Point{x, y}), windowColour) << "slot " << s << "," << k;
+        }
     }
 }
 
@@ -224,12 +231,18 @@ TEST_F(Paint, CylinderRimsTakeTheirOwnColour) {
 TEST_F(Paint, CylinderFillsStayInsideTheirBodies) {
     for (int n = 3; n <= 5; ++n) {
         show(n, kCylinders, {{B{1, 0}, B{0, 0}}, {B{0, 1}}, {}});
-        for (int c = 0; c <= n; ++c)
+        // The strips of the empty columns, and the floor's front face.
+        for (int c = 2; c <= n; ++c)
             EXPECT_EQ(px(f().geo.laneTop[c][3]), clMaroon) << "N " << n << ", column " << c;
+        const Point f0 = f().geo.floorShape[0], f1 = f().geo.floorShape[1];
+        for (int x = f0.x + 2; x < f1.x - 2; x += 7) {
+            const TColor c = f().Canvas.Pixel(x, f0.y + 4);
+            EXPECT_TRUE(c == clMaroon || c == clRed) << "N " << n << ", x " << x;
+        }
         const Point* base = f().geo.baseFloorShape;
-        EXPECT_EQ(px(mid(base[0], base[2])), clMaroon) << "N " << n;
-        // The board's hatch between the base and the message bar.
-        const int y = (f().geo.baseRect.bottom + f().geo.messageRect.bottom) / 2;
+        EXPECT_EQ(px(Point{(base[0].x + base[1].x) / 2, base[0].y + 4}), clMaroon) << "N " << n;
+        // The board's hatch between the base floor and the message bar.
+        const int y = (base[5].y + f().geo.messageRect.bottom) / 2;
         EXPECT_TRUE(anyIn(f().boardLeft() + 20, y, f().boardLeft() + 40, y + 4, clSilver)) << "N " << n;
     }
 }
@@ -243,6 +256,7 @@ TEST_F(Paint, QueuedMoveUpsOfCylindersDrawWhileTheDataIsAhead) {
                          {B{2, 2}, B{1, 2}}});
     f().moveUpAllFree();
     ASSERT_EQ(f().autoQueueLength, 3);
+    f().startQueueAnimation();
     ASSERT_EQ(b().columnTop[0], -1);
     for (int tick = 0; tick < 10 && f().Timer1.enabled(); ++tick) f().Timer1Timer();
     EXPECT_FALSE(f().Timer1.enabled());
