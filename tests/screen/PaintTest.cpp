@@ -360,6 +360,7 @@ TEST_F(Paint, Snapshots) {
             save(shape, n, "selected");
             f().paintNow();
             f().moveUpAllFree();
+            f().startQueueAnimation();
             for (int tick = 0; tick < 30 && f().Timer1.enabled(); ++tick) f().Timer1Timer();
             save(shape, n, "played");
             f().deals.initDealTables(b());
