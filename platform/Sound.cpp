@@ -137,12 +137,12 @@ void closeDevice() {
     device = OpenDevice{};
 }
 
-bool deviceFor(const SDL_AudioSpec& spec) {
-    if (device.id != 0 && device.asked.freq == spec.freq && device.asked.format == spec.format &&
-        device.asked.channels == spec.channels)
+bool deviceFor(const SDL_AudioSpec& wav) {
+    if (device.id != 0 && device.asked.freq == wav.freq && device.asked.format == wav.format &&
+        device.asked.channels == wav.channels)
         return true;
     closeDevice();
-    SDL_AudioSpec want = spec;
+    SDL_AudioSpec want = wav;
     want.samples = 512;  // about 23 ms at 22050 Hz: the wait ends close to the sound's end
     want.callback = nullptr;
     SDL_AudioSpec got{};
@@ -156,19 +156,19 @@ bool deviceFor(const SDL_AudioSpec& spec) {
 
 bool playFile(const char* path) {
     if (!startAudio()) return false;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path, &spec, &data, &length) == nullptr) return false;
-    if (!deviceFor(spec)) {
+    if (SDL_LoadWAV(path, &wav, &data, &length) == nullptr) return false;
+    if (!deviceFor(wav)) {
         SDL_FreeWAV(data);
         return false;
     }
     if (beforeSound) beforeSound();
     repaintAllForms();
 
-    const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * (spec.channels ? spec.channels : 1);
-    const double seconds = spec.freq > 0 && frameBytes > 0 ? double(length) / frameBytes / spec.freq : 0.0;
+    const int frameBytes = (SDL_AUDIO_BITSIZE(wav.format) / 8) * (wav.channels ? wav.channels : 1);
+    const double seconds = wav.freq > 0 && frameBytes > 0 ? double(length) / frameBytes / wav.freq : 0.0;
     const SDL_AudioSpec& got = device.got;
     const Uint32 bufferMs = got.freq > 0 ? Uint32(1000.0 * got.samples / got.freq) + 1 : 0;
     SDL_ClearQueuedAudio(device.id);
