@@ -70,6 +70,65 @@ struct TCanvas::Impl {
     std::vector<std::uint8_t> filled;
     std::vector<QPoint> seeds;
 
+    // Texts on an opaque background, rendered once and then copied: the game
+    // draws the same few marks over and over, and copying never allocates.
+    struct CachedText {
+        char text[32] = {};
+        char fontName[40] = {};
+        TFont font{};
+        TColor background = 0;
+        double dpr = 0;
+        QImage picture;
+    };
+    static constexpr int kCachedTexts = 16;
+    CachedText texts[kCachedTexts];
+    int nextText = 0;
+
+    const QImage& renderedText(const char* text, const TFont& f, TColor background) {
+        for (CachedText& t : texts) {
+            if (t.dpr == dpr && t.background == background && sameFont(t.font, f) &&
+                std::strcmp(t.text, text) == 0)
+                return t.picture;
+        }
+        CachedText& t = texts[nextText];
+        nextText = (nextText + 1) % kCachedTexts;
+        std::strncpy(t.text, text, sizeof t.text - 1);
+        std::strncpy(t.fontName, f.name ? f.name : "", sizeof t.fontName - 1);
+        t.font = f;
+        t.font.name = t.fontName;
+        t.background = background;
+        t.dpr = dpr;
+        const QFont qfont = toQFont(f);
+        const QFontMetrics metrics(qfont);
+        const QString s = QString::fromLatin1(text);
+        const int w = std::max(1, metrics.horizontalAdvance(s));
+        const int h = std::max(1, metrics.height());
+        QImage picture(int(std::ceil(w * dpr)), int(std::ceil(h * dpr)), QImage::Format_RGB32);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(toQColor(background));
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(qfont);
+        p.setPen(toQColor(f.color));
+        p.drawText(QPoint(0, metrics.ascent()), s);
+        p.end();
+        t.picture = std::move(picture);
+        return t.picture;
+    }
+    void blit(const QImage& picture, int x, int y) {
+        const int dx = toDevice(x), dy = toDevice(y);
+        for (int r = 0; r < picture.height(); ++r) {
+            const int row = dy + r;
+            if (row < 0 || row >= deviceH()) continue;
+            const QRgb* from = reinterpret_cast<const QRgb*>(picture.constScanLine(r));
+            const int first = std::max(0, -dx);
+            const int last = std::min(picture.width(), deviceW() - dx);
+            if (first < last)
+                std::memcpy(bits + std::ptrdiff_t(row) * stride + dx + first, from + first,
+                            std::size_t(last - first) * sizeof(QRgb));
+        }
+    }
+
     bool begin() {
         if (image.isNull()) return false;
         // Someone holds a copy of the picture: ours must become our own
@@ -486,6 +545,11 @@ void TCanvas::FloodFill(int x, int y, TColor borderColour) {
 void TCanvas::TextOut(int x, int y, const char* text) {
     Impl& d = *impl_;
     if (!d.begin() || text == nullptr) return;
+    if (Brush.style == BrushStyle::Solid && std::strlen(text) < sizeof d.texts[0].text) {
+        d.blit(d.renderedText(text, Font, Brush.color), x, y);
+        d.changed();
+        return;
+    }
     QPainter& p = d.textPainter();
     d.useFont(Font);
     const QString s = QString::fromLatin1(text);
@@ -531,6 +595,10 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
             std::memcpy(next.scanLine(row), d.image.constScanLine(row), std::size_t(w) * sizeof(QRgb));
     }
     next.setDevicePixelRatio(devicePixelRatio);
+    // The flood fill's work areas are made with the picture, so that no
+    // fill during play allocates.
+    d.filled.assign(std::size_t(next.width()) * std::size_t(next.height()), 0);
+    d.seeds.reserve(std::size_t(next.width() + next.height()) * 4);
     d.image = std::move(next);
 }
 

@@ -1,6 +1,5 @@
 // No heap allocation while playing: dealing (the search included), choosing
-// columns and the move-up animation. Drawing goes to a canvas that is not
-// sized yet, so only the game's own code runs.
+// columns and the move-up animation, drawing included.
 #include <cstdlib>
 #include <new>
 
@@ -54,9 +53,17 @@ TEST(NoAllocation, DealingChoosingColumnsAndAnimating) {
         SCOPED_TRACE("size " + std::to_string(n));
         game.changeGameSize(n);
         game.soundOn = 0;  // the move-ups are queued and animated
-        game.newDeal();    // first use of everything outside the count
+        // The marks the game writes on the canvas are rendered once each.
+        game.showSweepOffer();
+        game.hideSweepOffer();
+        game.showWinBanner();
+        game.Timer2Timer();
+        game.Timer2Timer();
         long dealing = 0, playing = 0;
-        for (int round = 0; round < 20; ++round) {
+        // The first round fills the canvas's work areas and Qt's caches;
+        // the rounds after it are counted.
+        for (int round = -1; round < 20; ++round) {
+            if (round == 0) dealing = playing = 0;
             {
                 CountAllocations count;
                 game.newDeal();
