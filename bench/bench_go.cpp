@@ -30,9 +30,10 @@ void BM_GoTenThousandDeals(benchmark::State& state) {
     long deals = 0;
     for (auto _ : state) {
         quorvel::resetSequenceResume();
-        quorvel::TJForm game(quorvel::GameOptions{});  // default records; never shown: nothing drawn
+        quorvel::TJForm game(quorvel::GameOptions{});  // default records, never shown
         game.changeGameSize(n);
         game.soundOn = 0;
+        game.Canvas.setSize(0, 0);  // nothing drawn: the canvas ignores every call
         for (int i = 0; i < 10000; ++i) {
             const auto start = std::chrono::steady_clock::now();
             game.newDeal();
