@@ -3,6 +3,8 @@
 // the board: stepping back lays the deal out again and replays the path.
 #include "deals/DealSearch.h"
 
+#include <cstring>
+
 namespace quorvel {
 
 namespace {
@@ -20,18 +22,55 @@ void replayPath(DealSearch& search, Board& board, const DealEngine& deals, int l
 
 // Tries the listed moves of `level` in order, the board standing after the
 // path's first `level` moves; true when a path has been found.
+// The position a run move leads to, worked out without making it: the run's
+// sizes and colours move, the flags stay where they are.
+void positionAfterRun(const Board& board, const std::uint8_t* before, const SearchMove& move,
+                      std::uint8_t* after) {
+    std::memcpy(after, before, kMaxColumns * kMaxRows);
+    const int k = board.liftExtra[move.from] + 1;
+    const int fromRow = board.columnTop[move.from] - k + 1;
+    const int toRow = board.columnTop[move.to] + 1;
+    for (int j = 0; j < k; ++j) {
+        std::uint8_t& source = after[move.from * kMaxRows + fromRow + j];
+        std::uint8_t& target = after[move.to * kMaxRows + toRow + j];
+        target = std::uint8_t((source & ~1u) | (target & 1u));
+        source = std::uint8_t(source & 1u);
+    }
+}
+
 bool searchLevel(DealSearch& search, Board& board, const DealEngine& deals, int level) {
+    // Below the last applied level only a listing is left: cheaper to make
+    // than to look up.
+    const int depthLeft = kLastAppliedLevel - level;
+    std::uint8_t here[kMaxColumns * kMaxRows];
+    if (depthLeft > 0) DealSearch::describePosition(board, here);
     for (int i = 0; i < search.searchMoveCount[level]; ++i) {
         const SearchMove move = search.searchMoves[level][i];
         search.searchPath[level] = move;
+        std::uint8_t position[kMaxColumns * kMaxRows];
+        // A listed run move never empties its column (the listing would have
+        // ended the search), so a position already explored is skipped
+        // before the move is made and nothing needs laying out again.
+        if (depthLeft > 0 && move.to >= 0) {
+            positionAfterRun(board, here, move, position);
+            if (search.exploredAlready(position, depthLeft)) continue;
+        }
         search.applySearchMove(board, move.from, move.to);
         if (search.searchResult == 1) {
             search.searchPathLength = level + 1;
             return true;
         }
+        if (depthLeft > 0 && move.to < 0) {
+            DealSearch::describePosition(board, position);
+            if (search.exploredAlready(position, depthLeft)) {
+                replayPath(search, board, deals, level);
+                continue;
+            }
+        }
         search.listSearchMoves(board, level + 1);
         if (search.searchResult == 1) return true;
         if (level < kLastAppliedLevel && searchLevel(search, board, deals, level + 1)) return true;
+        if (depthLeft > 0) search.rememberExplored(position, depthLeft);
         replayPath(search, board, deals, level);
     }
     return false;
@@ -41,6 +80,11 @@ bool searchLevel(DealSearch& search, Board& board, const DealEngine& deals, int 
 
 void DealSearch::screenDeal(Board& board, const DealEngine& deals) {
     deepestLevel = 0;
+    // A new generation forgets every position of earlier searches at once.
+    if (++exploredGeneration == 0) {
+        for (ExploredPosition& p : explored) p.generation = 0;
+        exploredGeneration = 1;
+    }
     listSearchMoves(board, 0);
     if (searchResult == 1) return;
     if (searchLevel(*this, board, deals, 0)) return;
@@ -131,6 +175,44 @@ void DealSearch::searchMoveRun(Board& board, int from, int to) {
     board.columnTop[to] += k;
     board.computeLift(from);
     board.computeLift(to);
+}
+
+}  // namespace quorvel
+
+namespace quorvel {
+
+void DealSearch::describePosition(const Board& board, std::uint8_t* cells) {
+    int i = 0;
+    for (int c = 0; c < kMaxColumns; ++c) {
+        for (int r = 0; r < kMaxRows; ++r, ++i) {
+            if (c >= board.columnCount || r >= board.columnCapacity) {
+                cells[i] = 0;
+                continue;
+            }
+            const Cell& cell = board.cells[c][r];
+            const std::uint8_t block = cell.size < 0 ? 0 : std::uint8_t(1 + cell.size * kMaxColours + cell.colour);
+            cells[i] = std::uint8_t(block << 1 | (cell.nextUp ? 1 : 0));
+        }
+    }
+}
+
+ExploredPosition& DealSearch::exploredSlot(const std::uint8_t* cells) {
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    for (int i = 0; i < kMaxColumns * kMaxRows; ++i) hash = (hash ^ cells[i]) * 1099511628211ull;
+    return explored[hash % kExploredSlots];
+}
+
+bool DealSearch::exploredAlready(const std::uint8_t* cells, int depthLeft) {
+    const ExploredPosition& slot = exploredSlot(cells);
+    return slot.generation == exploredGeneration && slot.depthLeft >= depthLeft &&
+           std::memcmp(slot.cells, cells, sizeof slot.cells) == 0;
+}
+
+void DealSearch::rememberExplored(const std::uint8_t* cells, int depthLeft) {
+    ExploredPosition& slot = exploredSlot(cells);
+    slot.generation = exploredGeneration;
+    slot.depthLeft = depthLeft;
+    std::memcpy(slot.cells, cells, sizeof slot.cells);
 }
 
 }  // namespace quorvel

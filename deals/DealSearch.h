@@ -14,6 +14,17 @@ struct SearchMove {
     std::int32_t to{};  // -1: a move-up of from's top block (and its cascade)
 };
 
+// A position the search has already explored to some depth without
+// finding a way: reaching it again by other moves cannot succeed either, so
+// its moves need not be tried again. The position is the play area's cells,
+// one byte each (size, colour and flag, flags on empty cells included, since
+// the search's run moves leave them there).
+struct ExploredPosition {
+    std::uint32_t generation;  // the search that stored it
+    std::int32_t depthLeft;    // applied levels explored below it
+    std::uint8_t cells[kMaxColumns * kMaxRows];
+};
+
 struct DealSearch {
     std::uint8_t searchResult{};  // 2 running, 1 found, 0 not found
     std::int32_t searchMoveCount[10]{};
@@ -22,12 +33,22 @@ struct DealSearch {
     std::int32_t searchPathLength{};
     std::int32_t deepestLevel{};  // the deepest level listed by the last search
 
+    static constexpr int kExploredSlots = 4096;
+    ExploredPosition explored[kExploredSlots]{};
+    std::uint32_t exploredGeneration{};
+
     void screenDeal(Board& board, const DealEngine& deals);
     void listSearchMoves(Board& board, int level);
     void applySearchMove(Board& board, int from, int to);
     static void searchMoveUp(Board& board, int column);
     static void searchMoveUpAllFree(Board& board);
     static void searchMoveRun(Board& board, int from, int to);
+
+    // The position of the board as stored in the explored table.
+    static void describePosition(const Board& board, std::uint8_t* cells);
+    ExploredPosition& exploredSlot(const std::uint8_t* cells);
+    bool exploredAlready(const std::uint8_t* cells, int depthLeft);
+    void rememberExplored(const std::uint8_t* cells, int depthLeft);
 };
 
 }  // namespace quorvel
