@@ -178,11 +178,9 @@ int keyCode(const std::string& name) {
 void commandKey(Driver& d, const std::vector<std::string>& w) {
     const int key = w.size() == 2 ? keyCode(w[1]) : -1;
     if (key < 0) return refuse(d, "key takes Space, Escape or a letter A to Z");
-    TJForm& f = *d.game;
-    f.FormKeyDown(key);
-    // The Escape key then reaches the visible cancel button of the window.
-    if (key == platform::vkEscape && !f.closing && f.CancelBitBtn.showing() && f.CancelBitBtn.enabled())
-        f.CancelBitBtn.click();
+    // As the window system delivers it: the window sees it first, then the
+    // Escape key reaches a visible cancel button.
+    d.game->pressKey(key);
 }
 
 bool parseState(const std::string& word, platform::WindowState& state) {
