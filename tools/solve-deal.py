@@ -76,16 +76,19 @@ def actions(cols):
     return ups + moves
 
 
-def solve(cols, most=200):
+def solve(cols):
     """Iterative deepening over the number of choices, so the keys are few;
-    a board met again at no smaller depth is not searched again."""
-    for limit in range(most + 1):
-        depth_seen, keys = {}, []
+    a board met again at no smaller depth is not searched again. None once a
+    depth limit is never reached: every board has been tried."""
+    limit = 0
+    while True:
+        depth_seen, keys, cut = {}, [], [False]
 
         def search(board, depth):
             if not any(board):
                 return True
             if depth == limit:
+                cut[0] = True
                 return False
             for step, nxt in actions(board):
                 seen = tuple(tuple(map(tuple, col)) for col in nxt)
@@ -100,7 +103,9 @@ def solve(cols, most=200):
 
         if search(cols, 0):
             return "".join(keys)
-    return None
+        if not cut[0]:
+            return None
+        limit += 1
 
 
 def board_of(dump):
@@ -128,12 +133,10 @@ def main(argv):
         with open(argv[0]) if argv else sys.stdin as f:
             keys = solve(board_of(last_dump(f.read())))
     else:
-        cli, args, commands = argv[1], [], []
-        rest = argv[2:]
-        while rest[:1] == ["--arg"]:
-            args.append(rest[1])
-            rest = rest[2:]
-        commands = rest
+        cli, args, commands = argv[1], [], argv[2:]
+        while commands[:1] == ["--arg"]:
+            args.append(commands[1])
+            commands = commands[2:]
         keys = solve(board_of(run_cli(cli, args, commands)))
         if keys is not None:
             after = run_cli(cli, args, commands + [f"key {k}" for k in keys])
