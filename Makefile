@@ -28,7 +28,8 @@ test: build-default
 sanitize: deps
 	cmake --preset sanitize $(CMAKE_FLAGS) >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
-	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --preset sanitize -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --preset sanitize -j $(JOBS)
 
 bench: build-release
 	./build/release/bench/quorvel_bench
