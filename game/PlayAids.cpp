@@ -44,8 +44,14 @@ void TJForm::hintOnTop() {
         b.selectedColumn = -1;
     }
     moveUpAllFree();
-    b.topSum = b.sumTops();
-    if (b.topSum < -b.gameSize) {
+    checkSolvedAndOfferSweep();
+}
+
+// After blocks have gone up: the win when the board is empty, else perhaps
+// the offer to sweep up the rest.
+void TJForm::checkSolvedAndOfferSweep() {
+    board.topSum = board.sumTops();
+    if (board.topSum < -board.gameSize) {
         cue("solved.wav");
         SweepButton.setEnabled(false);
         showWinBanner();

@@ -174,6 +174,7 @@ public:
     void refreshHintBar();
     void hintOnTop();
     bool sweepCheck() const;  // the test made before offerSweep
+    void checkSolvedAndOfferSweep();
     void offerSweep();
     int findUncoveringColumn() const;
     void sweepStep();
@@ -257,6 +258,8 @@ public:
     void SoundButtonClick();
     void AutoButtonClick();
     void ShapeButtonClick();
+    // Inverts an option and shows the button of its new state.
+    void toggleOption(std::uint8_t& option, TSpeedButton& onButton, TSpeedButton& offButton);
     void FormMouseDown(int button, int x, int y) override;
     void FormMouseMove(int x, int y) override;
     void FormKeyDown(int key) override;

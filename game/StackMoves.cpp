@@ -30,13 +30,7 @@ void TJForm::clickColumn(int c) {
             moveUpAllFree();
         else
             moveUpNow(c);
-        b.topSum = b.sumTops();
-        if (b.topSum < -b.gameSize) {
-            cue("solved.wav");
-            SweepButton.setEnabled(false);
-            showWinBanner();
-        }
-        if (sweepCheck()) offerSweep();
+        checkSolvedAndOfferSweep();
         if (!soundOn) startQueueAnimation();
         return;
     }

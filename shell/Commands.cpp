@@ -67,34 +67,31 @@ void TJForm::OptionsButtonClick() { OptionsPanel.setVisible(!OptionsPanel.visibl
 
 void TJForm::CancelBitBtnClick() { OptionsPanel.setVisible(false); }
 
+void TJForm::toggleOption(std::uint8_t& option, TSpeedButton& onButton, TSpeedButton& offButton) {
+    option = !option;
+    onButton.setVisible(option);
+    offButton.setVisible(!option);
+}
+
 void TJForm::HintsButtonClick() {
     OptionsPanel.setVisible(false);
-    hintsOn = !hintsOn;
-    HintsButton.setVisible(hintsOn);
-    HintsOffButton.setVisible(!hintsOn);
+    toggleOption(hintsOn, HintsButton, HintsOffButton);
     showSolvedState();
     redrawBoard();
 }
 
 void TJForm::SpotsButtonClick() {
     OptionsPanel.setVisible(false);
-    spotsOn = !spotsOn;
-    SpotsButton.setVisible(spotsOn);
-    SpotsOffButton.setVisible(!spotsOn);
+    toggleOption(spotsOn, SpotsButton, SpotsOffButton);
     showSolvedState();
     redrawBoard();
 }
 
-void TJForm::SoundButtonClick() {
-    soundOn = !soundOn;
-    SoundButton.setVisible(soundOn);
-    SndOffButton.setVisible(!soundOn);
-}
+// Nothing else: the panel keeps its visibility and nothing is redrawn.
+void TJForm::SoundButtonClick() { toggleOption(soundOn, SoundButton, SndOffButton); }
 
 void TJForm::AutoButtonClick() {
-    autoOn = !autoOn;
-    AutoButton.setVisible(autoOn);
-    AutoOffButton.setVisible(!autoOn);
+    toggleOption(autoOn, AutoButton, AutoOffButton);
     if (autoOn) {
         refreshHintBar();
         board.topSum = board.sumTops();

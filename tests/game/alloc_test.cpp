@@ -1,48 +1,12 @@
 // No heap allocation while playing: dealing (the search included), choosing
 // columns and the move-up animation, drawing included.
-#include <cstdlib>
-#include <new>
-
 #include "GameFixture.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-
-void* allocate(std::size_t n) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (counting) ++allocations;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    if (counting) ++allocations;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingNew.h"
 
 namespace quorvel::testing {
 namespace {
 
-class CountAllocations {
-public:
-    CountAllocations() {
-        allocations = 0;
-        counting = true;
-    }
-    ~CountAllocations() { counting = false; }
-    long count() const { return allocations; }
-};
+using testsupport::AllocationCount;
 
 TEST(NoAllocation, DealingChoosingColumnsAndAnimating) {
     ensureApplication();
@@ -65,16 +29,16 @@ TEST(NoAllocation, DealingChoosingColumnsAndAnimating) {
         for (int round = -1; round < 20; ++round) {
             if (round == 0) dealing = playing = 0;
             {
-                CountAllocations count;
+                AllocationCount count;
                 game.newDeal();
-                dealing += count.count();
+                dealing += count();
             }
-            CountAllocations count;
+            AllocationCount count;
             for (int i = 0; i < 60; ++i) {
                 game.clickColumn(i % game.board.columnCount);
                 while (game.Timer1.enabled()) game.Timer1Timer();
             }
-            playing += count.count();
+            playing += count();
         }
         EXPECT_EQ(dealing, 0);
         EXPECT_EQ(playing, 0);
