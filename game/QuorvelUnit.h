@@ -247,6 +247,7 @@ public:
     void SweepButtonClick();
     void quickButtonClick();
     void quickStart(bool fromButton);
+    void replaySearchPath();  // the choices of searchPath, as the player's
     void hintontopLabelClick();
     void QuitButtonClick();
     void FormClose() override;

@@ -27,25 +27,27 @@ void TJForm::quickButtonClick() { quickStart(true); }
 // board.
 void TJForm::quickStart(bool fromButton) {
     replayDeal();
-    if (dealSearched) {
-        for (int i = 0; i < search.searchPathLength; ++i) {
-            const SearchMove m = search.searchPath[i];
-            if (m.to < 0) {
-                board.selectedColumn = -1;
-                clickColumn(m.from);
-                continue;
-            }
-            if (board.topIsNextUp(m.from)) {
-                board.selectedColumn = -1;
-                clickColumn(m.from);
-                break;
-            }
-            board.selectedColumn = m.from;
-            clickColumn(m.to);
-        }
-    }
+    if (dealSearched) replaySearchPath();
     if (fromButton) showHintBar(true);
     if (!soundOn) invalidate();
+}
+
+void TJForm::replaySearchPath() {
+    for (int i = 0; i < search.searchPathLength; ++i) {
+        const SearchMove m = search.searchPath[i];
+        if (m.to < 0) {
+            board.selectedColumn = -1;
+            clickColumn(m.from);
+            continue;
+        }
+        if (board.topIsNextUp(m.from)) {
+            board.selectedColumn = -1;
+            clickColumn(m.from);
+            return;
+        }
+        board.selectedColumn = m.from;
+        clickColumn(m.to);
+    }
 }
 
 void TJForm::hintontopLabelClick() {

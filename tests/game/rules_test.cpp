@@ -295,6 +295,25 @@ TEST_F(Rules, TimerDrivenSweepNeverCarriesAFlaggedTop) {
     expectInvariants();
 }
 
+TEST_F(Rules, ReplayedPathNeverCarriesAFlaggedTop) {
+    setSize(3);
+    f().autoOn = 0;
+    // The path's first move-up sends lime 2 up alone (automatic moves are
+    // off), so lime 1 becomes a flagged top; the path's run move of column 0
+    // then finds it there.
+    layOut({{{1, 1}, {2, 1}}, {{2, 0}, {0, 2}}, {{2, 2}, {1, 2}, {1, 0}, {0, 0}}, {{0, 1}}});
+    f().search.searchPath[0] = SearchMove{0, -1};
+    f().search.searchPath[1] = SearchMove{0, 3};
+    f().search.searchPath[2] = SearchMove{1, 3};
+    f().search.searchPathLength = 3;
+    f().replaySearchPath();
+    EXPECT_EQ(b().blockWhere[1][1].column, -1);  // sent up, not carried
+    EXPECT_EQ(b().columnTop[0], -1);
+    EXPECT_EQ(b().columnTop[3], 0);  // the rest of the path was not replayed
+    EXPECT_EQ(b().movesMade, 0);
+    expectInvariants();
+}
+
 TEST_F(Rules, StuckSweepAsksForHelp) {
     setSize(3);
     f().soundOn = 1;
