@@ -60,6 +60,13 @@ struct TCanvas::Impl {
     QRgb* bits = nullptr;
     int stride = 0;  // pixels per line
 
+    // The clip, in client pixels, and the device pixels that may be
+    // written, [wx1, wx2) x [wy1, wy2), as begin() finds them.
+    bool clipOn = false;
+    int clipX1 = 0, clipY1 = 0, clipX2 = 0, clipY2 = 0;
+    int wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0;
+    bool painterClipped = false;
+
     // Text only. The font it holds, so that an unchanged font costs nothing.
     QPainter painter;
     bool fontSet = false;
@@ -119,10 +126,10 @@ struct TCanvas::Impl {
         const int dx = toDevice(x), dy = toDevice(y);
         for (int r = 0; r < picture.height(); ++r) {
             const int row = dy + r;
-            if (row < 0 || row >= deviceH()) continue;
+            if (row < wy1 || row >= wy2) continue;
             const QRgb* from = reinterpret_cast<const QRgb*>(picture.constScanLine(r));
-            const int first = std::max(0, -dx);
-            const int last = std::min(picture.width(), deviceW() - dx);
+            const int first = std::max(0, wx1 - dx);
+            const int last = std::min(picture.width(), wx2 - dx);
             if (first < last)
                 std::memcpy(bits + std::ptrdiff_t(row) * stride + dx + first, from + first,
                             std::size_t(last - first) * sizeof(QRgb));
@@ -136,13 +143,37 @@ struct TCanvas::Impl {
         if (!image.isDetached()) end();
         bits = reinterpret_cast<QRgb*>(image.bits());
         stride = int(image.bytesPerLine() / sizeof(QRgb));
+        wx1 = 0, wy1 = 0, wx2 = deviceW(), wy2 = deviceH();
+        if (clipOn) {
+            wx1 = std::max(wx1, toDevice(clipX1));
+            wy1 = std::max(wy1, toDevice(clipY1));
+            wx2 = std::min(wx2, toDevice(clipX2));
+            wy2 = std::min(wy2, toDevice(clipY2));
+        }
         return true;
+    }
+    // The part of the canvas a text may be written on, within `inside`.
+    QRect textArea(const QRect& inside) const {
+        const QRect all = clipOn ? QRect(clipX1, clipY1, clipX2 - clipX1, clipY2 - clipY1) : QRect(0, 0, width, height);
+        return all & inside;
+    }
+    // The painter writes inside `area` only. A text that may cover the
+    // whole canvas needs no clip, and setting one costs.
+    void clipPainter(QPainter& p, const QRect& area) {
+        if (area == QRect(0, 0, width, height)) {
+            if (painterClipped) p.setClipping(false);
+            painterClipped = false;
+            return;
+        }
+        p.setClipRect(area);
+        painterClipped = true;
     }
     QPainter& textPainter() {
         if (!painter.isActive()) {
             painter.begin(&image);
             painter.setRenderHint(QPainter::TextAntialiasing, false);
             fontSet = false;
+            painterClipped = false;
         }
         return painter;
     }
@@ -170,15 +201,15 @@ struct TCanvas::Impl {
     // ---- Rows of pixels (device coordinates, both ends included) ------------
 
     void row(int x1, int x2, int y, QRgb c) {
-        if (y < 0 || y >= deviceH()) return;
-        x1 = std::max(x1, 0);
-        x2 = std::min(x2, deviceW() - 1);
+        if (y < wy1 || y >= wy2) return;
+        x1 = std::max(x1, wx1);
+        x2 = std::min(x2, wx2 - 1);
         if (x1 <= x2) std::fill_n(bits + std::ptrdiff_t(y) * stride + x1, x2 - x1 + 1, c);
     }
     void column(int x, int y1, int y2, QRgb c) {
-        if (x < 0 || x >= deviceW()) return;
-        y1 = std::max(y1, 0);
-        y2 = std::min(y2, deviceH() - 1);
+        if (x < wx1 || x >= wx2) return;
+        y1 = std::max(y1, wy1);
+        y2 = std::min(y2, wy2 - 1);
         for (int y = y1; y <= y2; ++y) bits[std::ptrdiff_t(y) * stride + x] = c;
     }
     // A row in the brush: all of it, or the hatch's pixels only.
@@ -188,9 +219,9 @@ struct TCanvas::Impl {
             row(x1, x2, y, c);
             return;
         }
-        if (y < 0 || y >= deviceH()) return;
-        x1 = std::max(x1, 0);
-        x2 = std::min(x2, deviceW() - 1);
+        if (y < wy1 || y >= wy2) return;
+        x1 = std::max(x1, wx1);
+        x2 = std::min(x2, wx2 - 1);
         QRgb* line = bits + std::ptrdiff_t(y) * stride;
         const int ly = toLogical(y);
         for (int x = x1; x <= x2; ++x)
@@ -550,7 +581,10 @@ void TCanvas::TextOut(int x, int y, const char* text) {
         d.changed();
         return;
     }
+    const QRect area = d.textArea(QRect(0, 0, d.width, d.height));
+    if (area.isEmpty()) return;
     QPainter& p = d.textPainter();
+    d.clipPainter(p, area);
     d.useFont(Font);
     const QString s = QString::fromLatin1(text);
     const QFontMetrics metrics = p.fontMetrics();
@@ -560,6 +594,44 @@ void TCanvas::TextOut(int x, int y, const char* text) {
     p.drawText(QPoint(x, y + metrics.ascent()), s);
     d.changed();
 }
+
+void TCanvas::FillRect(const TRect& r) {
+    if (!impl_->begin()) return;
+    impl_->box(r.left, r.top, r.left + r.width, r.top + r.height, Brush);
+    impl_->changed();
+}
+
+void TCanvas::TextRect(const TRect& r, const char* text, Alignment alignment, bool centredVertically) {
+    Impl& d = *impl_;
+    if (!d.begin() || text == nullptr) return;
+    const QRect box(r.left, r.top, r.width, r.height);
+    const QRect area = d.textArea(box);
+    if (area.isEmpty()) return;
+    QPainter& p = d.textPainter();
+    d.clipPainter(p, area);
+    d.useFont(Font);
+    int flags = Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces;
+    flags |= alignment == Alignment::Center  ? Qt::AlignHCenter
+             : alignment == Alignment::Right ? Qt::AlignRight
+                                             : Qt::AlignLeft;
+    flags |= centredVertically ? Qt::AlignVCenter : Qt::AlignTop;
+    p.setPen(toQColor(Font.color));
+    p.drawText(box, flags, QString::fromLatin1(text));
+    d.changed();
+}
+
+void TCanvas::setClip(int x1, int y1, int x2, int y2) {
+    Impl& d = *impl_;
+    d.clipOn = true;
+    d.clipX1 = std::min(x1, x2);
+    d.clipX2 = std::max(x1, x2);
+    d.clipY1 = std::min(y1, y2);
+    d.clipY2 = std::max(y1, y2);
+}
+
+void TCanvas::clearClip() { impl_->clipOn = false; }
+
+bool TCanvas::clipped() const { return impl_->clipOn; }
 
 TColor TCanvas::Pixel(int x, int y) const {
     Impl& d = *impl_;

@@ -63,6 +63,19 @@ public:
     // brush colour, in Font.
     void TextOut(int x, int y, const char* text);
 
+    // The box of the brush alone, without the pen: [x1, x2) x [y1, y2).
+    void FillRect(const TRect& r);
+    // Text in Font, aligned within r (and centred in its height when asked),
+    // with no background, cut off at r's edges.
+    void TextRect(const TRect& r, const char* text, Alignment alignment, bool centredVertically);
+
+    // Only pixels inside the clip box (client coordinates, right and bottom
+    // exclusive) are written, until the clip is cleared; reading the
+    // picture, as a flood fill does to find its way, still sees all of it.
+    void setClip(int x1, int y1, int x2, int y2);
+    void clearClip();
+    bool clipped() const;
+
     TColor Pixel(int x, int y) const;  // logical coordinates; for tests
 
     // Owner side: size in logical pixels and the device pixel ratio.

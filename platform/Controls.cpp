@@ -125,6 +125,7 @@ void TControl::setVisible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
     markDirty();
+    lookChanged();
 }
 
 bool TControl::showing() const {
@@ -138,6 +139,7 @@ void TControl::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
     markDirty();
+    lookChanged();
 }
 
 void TControl::setBounds(int left, int top, int width, int height) {
@@ -147,6 +149,7 @@ void TControl::setBounds(int left, int top, int width, int height) {
     width_ = width;
     height_ = height;
     markDirty();
+    lookChanged();
 }
 
 TRect TControl::rectInForm() const {
@@ -172,19 +175,27 @@ void TControl::setShowHint(bool s) {
 void TControl::setCaption(const char* t) {
     if (!copyText(caption_, t)) return;
     markDirty();
+    lookChanged();
     contentChanged();
 }
 
 void TControl::setFont(const TFont& f) {
-    copyText(fontName_, f.name ? f.name : "Arial");
+    const char* name = f.name ? f.name : "Arial";
+    if (fontSet_ && std::strcmp(fontName_, name) == 0 && font_.pixelSize == f.pixelSize && font_.bold == f.bold &&
+        font_.italic == f.italic && font_.underline == f.underline && font_.color == f.color)
+        return;
+    copyText(fontName_, name);
     font_ = f;
     font_.name = fontName_;
     fontSet_ = true;
     markDirty();
+    lookChanged();
     contentChanged();
     // Children that follow this font must be drawn again.
     for (int i = 0; i < childCount_; ++i) {
-        if (!children_[i]->fontSet_) children_[i]->markDirty();
+        if (children_[i]->fontSet_) continue;
+        children_[i]->markDirty();
+        children_[i]->lookChanged();
     }
     if (form_ == this) {
         for (int i = 0; i < form_->controlCount(); ++i) form_->controlAt(i)->markDirty();
@@ -202,6 +213,7 @@ void TControl::setColor(TColor c) {
     if (color_ == c) return;
     color_ = c;
     markDirty();
+    lookChanged();
 }
 
 void TControl::click() {
@@ -244,22 +256,58 @@ void TControl::removeChild(TControl* c) {
 
 TLabel::TLabel(TControl* parent, const char* name) : TControl(parent, name) { QUORVEL_MAKE_WIDGET(Label); }
 
+TLabel::~TLabel() {
+    // Its place on the canvas shows what lies beneath again.
+    if (paintedNow_ && form_ && paintedOnCanvas()) form_->addDamage(paintedRect_);
+}
+
 void TLabel::setAlignment(Alignment a) {
     if (alignment_ == a) return;
     alignment_ = a;
     markDirty();
+    lookChanged();
 }
 
 void TLabel::setCentredVertically(bool c) {
     if (centredVertically_ == c) return;
     centredVertically_ = c;
     markDirty();
+    lookChanged();
 }
 
 void TLabel::setTransparent(bool t) {
     if (transparent_ == t) return;
     transparent_ = t;
     markDirty();
+    lookChanged();
+}
+
+bool TLabel::paintedOnCanvas() const { return parent_ != nullptr && parent_ == form_; }
+
+// The old place and the new one are painted again at the next paint.
+void TLabel::lookChanged() {
+    if (form_ == nullptr || !paintedOnCanvas()) return;
+    if (paintedNow_) form_->addDamage(paintedRect_);
+    if (visible_) form_->addDamage(rectInForm());
+    paintedNow_ = false;
+}
+
+void TLabel::paintOn(TCanvas& canvas) {
+    const TRect r = rectInForm();
+    if (!transparent_) {
+        canvas.Brush = TBrush{color_, BrushStyle::Solid};
+        canvas.FillRect(r);
+    }
+    canvas.Font = font();
+    if (!enabled_) {
+        // The engraved look of disabled text.
+        canvas.Font.color = kHighlight;
+        canvas.TextRect(TRect{r.left + 1, r.top + 1, r.width, r.height}, caption_, alignment_, centredVertically_);
+        canvas.Font.color = kShadow;
+    }
+    canvas.TextRect(r, caption_, alignment_, centredVertically_);
+    paintedRect_ = r;
+    paintedNow_ = true;
 }
 
 void TLabel::setAutoSize(bool a) {
@@ -378,6 +426,7 @@ void ControlWidget::paintEvent(QPaintEvent*) {
 
 void ControlWidget::paintLabel(QPainter& p) {
     auto* label = static_cast<TLabel*>(control_);
+    if (label->paintedOnCanvas()) return;  // the form paints it on its canvas
     if (!label->transparent_) p.fillRect(rect(), toQColor(label->color_));
     const TFont& f = label->font();
     p.setFont(toQFont(f));

@@ -89,6 +89,9 @@ protected:
     QWidget* parentWidget() const;
     // The caption or the font changed.
     virtual void contentChanged() {}
+    // Something the control's picture shows changed (a setter with the
+    // value already there changes nothing).
+    virtual void lookChanged() {}
     virtual void addChild(TControl* c);
     void removeChild(TControl* c);
 
@@ -111,9 +114,16 @@ protected:
     int childCount_ = 0;
 };
 
+class TCanvas;
+
+// A label on a form is painted on the form's canvas, as the paint of the
+// window repaints its area: what is drawn on the canvas later lies over it
+// until that area is painted again. Its widget only takes the mouse. A label
+// on a panel is a widget of its own.
 class TLabel : public TControl {
 public:
     TLabel(TControl* parent, const char* name);
+    ~TLabel() override;
     bool hasCaption() const override { return true; }
     void setAlignment(Alignment a);
     Alignment alignment() const { return alignment_; }
@@ -125,9 +135,16 @@ public:
     bool takesMouse() const override { return enabled_; }
     void syncToWidget() override;
 
+    bool paintedOnCanvas() const;  // it lies on a form, not in a panel
+    // The form's paint: the label's face on the canvas, where it now is.
+    void paintOn(TCanvas& canvas);
+
 private:
     friend class ControlWidget;
     void contentChanged() override;
+    void lookChanged() override;
+    TRect paintedRect_{};  // where the canvas shows it, when paintedNow_
+    bool paintedNow_ = false;
     Alignment alignment_ = Alignment::Left;
     bool centredVertically_ = false;
     bool transparent_ = false;

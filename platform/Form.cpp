@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Application.h"
@@ -31,6 +32,27 @@ TForm* activeForm = nullptr;
 bool showOnly = false;
 // FormPaint is running inside a paint event; its drawing needs no new one.
 bool inPaint = false;
+// FormPaint changing labels makes more damage; the repaints of it settle
+// within a few passes, since setting a label to what it shows is no change.
+constexpr int kMaxPaintPasses = 4;
+
+bool intersects(const TRect& a, const TRect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+bool contains(const TRect& outer, const TRect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top &&
+           inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
+}
+
+TRect unite(const TRect& a, const TRect& b) {
+    const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+    const int right = std::max(a.left + a.width, b.left + b.width);
+    const int bottom = std::max(a.top + a.height, b.top + b.height);
+    return TRect{left, top, right - left, bottom - top};
+}
 
 WindowState stateOf(Qt::WindowStates s) {
     if (s & Qt::WindowMinimized) return WindowState::Minimized;
@@ -479,14 +501,55 @@ void TForm::destroyWindow() {
 }
 
 void TForm::deliverPendingPaint() {
-    if (!shown_ || !invalidated_) return;
-    invalidated_ = false;
-    FormPaint();
+    if (shown_) paintWindow(invalidated_);
 }
 
-void TForm::paintNow() {
-    invalidated_ = false;
-    FormPaint();
+void TForm::paintNow() { paintWindow(true); }
+
+void TForm::addDamage(const TRect& r) {
+    if (r.width <= 0 || r.height <= 0) return;
+    damage_ = damaged_ ? unite(damage_, r) : r;
+    damaged_ = true;
+    if (widget_ && !inPaint && !headless()) widget_->update();
+}
+
+void TForm::paintWindow(bool whole) {
+    TRect area{0, 0, clientWidth_, clientHeight_};
+    if (!whole) {
+        if (!damaged_) return;
+        area = damage_;
+    }
+    invalidated_ = invalidated_ && !whole;
+    damaged_ = false;
+    for (int pass = 0; pass < kMaxPaintPasses; ++pass) {
+        const bool clip = pass > 0 || !whole;
+        if (clip) Canvas.setClip(area.left, area.top, area.left + area.width, area.top + area.height);
+        FormPaint();
+        if (clip) Canvas.clearClip();
+        paintLabels(area);
+        // Labels that FormPaint changed inside the area are painted as they
+        // are now; only damage beyond it needs another pass.
+        if (!damaged_ || contains(area, damage_)) break;
+        area = damage_;
+        damaged_ = false;
+    }
+    damaged_ = false;
+}
+
+// In creation order: a later label lies over an earlier one.
+void TForm::paintLabels(const TRect& area) {
+    if (Canvas.width() == 0 || Canvas.height() == 0) return;
+    const TBrush brush = Canvas.Brush;
+    const TFont font = Canvas.Font;
+    Canvas.setClip(area.left, area.top, area.left + area.width, area.top + area.height);
+    for (int i = 0; i < controlCount_; ++i) {
+        auto* label = dynamic_cast<TLabel*>(controls_[i]);
+        if (label && label->paintedOnCanvas() && label->visible() && intersects(label->rectInForm(), area))
+            label->paintOn(Canvas);
+    }
+    Canvas.clearClip();
+    Canvas.Brush = brush;
+    Canvas.Font = font;
 }
 
 void TForm::resizeCanvas() {
@@ -526,13 +589,14 @@ void TForm::handleWidgetResize(int outerWidth, int outerHeight, int clientWidth,
     FormResize();
 }
 
-void TForm::handleWidgetPaint() {
-    if (!invalidated_) return;
-    invalidated_ = false;
-    FormPaint();
-}
+void TForm::handleWidgetPaint() { paintWindow(invalidated_); }
 
 void TForm::syncToWidgets() {
+    if (shown_ && !invalidated_) paintWindow(false);
+    pushToWidgets();
+}
+
+void TForm::pushToWidgets() {
     for (int i = 0; i < controlCount_; ++i) {
         if (controls_[i]->dirty_) controls_[i]->syncToWidget();
     }
@@ -551,7 +615,7 @@ int formCount() { return liveForms; }
 TForm* formAt(int i) { return (i >= 0 && i < liveForms) ? forms[i] : nullptr; }
 
 void syncAllForms() {
-    for (int i = 0; i < liveForms; ++i) forms[i]->syncToWidgets();
+    for (int i = 0; i < liveForms; ++i) forms[i]->pushToWidgets();
 }
 
 void repaintAllForms() {

@@ -3,8 +3,11 @@
 // it and override the event handlers they need.
 //
 // Painting: invalidate() marks the window; at the next paint the form runs
-// FormPaint() once on its canvas, then shows the canvas. Drawing between
-// paints goes straight to the canvas and is shown at once.
+// FormPaint() once on its canvas, then paints its labels over it and shows
+// the canvas. A label that changes marks its old and new place as damaged
+// instead; a paint then runs FormPaint() with the canvas clipped to the
+// damage and paints the labels there again. Drawing between paints goes
+// straight to the canvas, over the labels, and is shown at once.
 //
 // Window metrics are reported as the classic window system reports them:
 // the outer (frame) width and height, and the client area.
@@ -90,17 +93,25 @@ public:
     // Call it from the most derived destructor at the latest.
     void destroyWindow();
 
-    // Runs FormPaint if the window is invalidated (the headless driver's
-    // paint delivery; the real window does this in its paint event).
+    // Runs FormPaint if the window is invalidated, or clipped to the labels'
+    // damage, and paints the labels (the headless driver's paint delivery;
+    // the real window does this in its paint event).
     void deliverPendingPaint();
-    void paintNow();  // a paint nobody requested: FormPaint once
+    void paintNow();  // a paint of the whole window nobody requested
+
+    // A place on the canvas to paint again at the next paint (client
+    // coordinates); the damage is the box around all of them.
+    void addDamage(const TRect& r);
+    bool damaged() const { return damaged_; }
+    const TRect& damage() const { return damage_; }
 
     // Headless driver: the window system reports this outer width, client
     // height and state, then the resize event is delivered.
     void headlessResize(int outerWidth, int clientHeight, WindowState state);
 
-    // Pushes every dirty control's state to its widget and shows the
-    // canvas; called before a sound blocks and when the event loop waits.
+    // Paints what the labels' changes damaged, pushes every dirty control's
+    // state to its widget and shows the canvas (the headless driver's step
+    // before a picture or a click).
     void syncToWidgets();
     void syncToWidget() override;
 
@@ -117,7 +128,12 @@ public:
     void handleWidgetPaint();
 
 private:
+    friend void syncAllForms();
     void addChild(TControl* c) override;
+    // The paint of the window: all of it, or only the damage.
+    void paintWindow(bool whole);
+    void paintLabels(const TRect& area);
+    void pushToWidgets();
     void applyWindowFlags();
     void resizeCanvas();
     void deliverResize(bool force);
@@ -130,6 +146,8 @@ private:
     bool borderless_ = false;
     bool shown_ = false;
     bool invalidated_ = false;
+    bool damaged_ = false;
+    TRect damage_{};
     int cursorId_ = 0;
     TControl* controls_[128] = {};
     int controlCount_ = 0;
@@ -146,6 +164,8 @@ private:
 // All forms currently alive, for syncing and the headless driver.
 int formCount();
 TForm* formAt(int i);
+// Pushes every form's controls to their widgets, without a paint: called
+// before a sound blocks and when the event loop waits.
 void syncAllForms();
 // Syncs every form and shows its canvas and controls at once (without a
 // paint of the game): what a sound that holds the thread lets be seen.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "platform/Canvas.h"
@@ -287,6 +289,125 @@ TEST_F(CanvasTest, TextOverAHatchedBrushHasNoBackground) {
     EXPECT_EQ(coloursIn(40, 30, 60, 40), std::set<TColor>{kPaper});
 }
 
+// A paint of part of the window: every way of writing stops at the clip box,
+// and only there; drawing after the clip is cleared reaches everywhere.
+TEST_F(CanvasTest, ClipBoxLimitsEveryWrite) {
+    const TPoint triangle[3] = {{0, 0}, {199, 0}, {0, 119}};
+    struct Case {
+        const char* what;
+        std::function<void(TCanvas&)> draw;
+    };
+    const Case cases[] = {
+        {"rectangle", [](TCanvas& c) { c.Rectangle(0, 0, 200, 120); }},
+        {"fill", [](TCanvas& c) { c.FillRect(TRect{0, 0, 200, 120}); }},
+        {"polygon", [&](TCanvas& c) { c.Polygon(triangle, 2); }},
+        {"ellipse", [](TCanvas& c) { c.Ellipse(-50, -50, 250, 170); }},
+        {"wide line", [](TCanvas& c) {
+             c.Pen.width = 6;
+             c.MoveTo(0, 60);
+             c.LineTo(199, 60);
+         }},
+        {"hatch", [](TCanvas& c) {
+             c.Brush.style = BrushStyle::Vertical;
+             c.Rectangle(0, 0, 200, 120);
+         }},
+        {"copied text", [](TCanvas& c) { c.TextOut(36, 55, "^^^^^^^^^^"); }},
+        {"painted text", [](TCanvas& c) {
+             c.Brush.style = BrushStyle::DiagCross;
+             c.TextOut(36, 55, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+         }},
+        {"text in a box", [](TCanvas& c) { c.TextRect(TRect{0, 40, 200, 40}, "WWWWWWWWWWWWWWWWWWWW", Alignment::Center, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear(200, 120);
+        canvas.Pen = TPen{clRed, 1, PenStyle::Solid};
+        canvas.Brush = TBrush{clYellow, BrushStyle::Solid};
+        canvas.Font = TFont{"Arial", 16, true, false, false, clRed};
+        canvas.setClip(40, 50, 90, 70);
+        EXPECT_TRUE(canvas.clipped());
+        c.draw(canvas);
+        canvas.clearClip();
+        EXPECT_NE(coloursIn(40, 50, 90, 70), std::set<TColor>{kPaper});
+        EXPECT_EQ(coloursIn(0, 0, 200, 50), std::set<TColor>{kPaper});
+        EXPECT_EQ(coloursIn(0, 70, 200, 120), std::set<TColor>{kPaper});
+        EXPECT_EQ(coloursIn(0, 50, 40, 70), std::set<TColor>{kPaper});
+        EXPECT_EQ(coloursIn(90, 50, 200, 70), std::set<TColor>{kPaper});
+    }
+    canvas.Brush = TBrush{clLime, BrushStyle::Solid};
+    canvas.Rectangle(0, 0, 200, 120);
+    EXPECT_EQ(canvas.Pixel(5, 5), clLime);
+    EXPECT_FALSE(canvas.clipped());
+}
+
+// The fill finds its way through the whole picture, though it colours only
+// what lies in the clip: a region that leaves the box and comes back in is
+// filled on both sides.
+TEST_F(CanvasTest, ClippedFloodFillSpreadsOutsideTheBox) {
+    canvas.Pen = TPen{clRed, 1, PenStyle::Solid};
+    canvas.Brush.color = kPaper;
+    canvas.Rectangle(20, 20, 180, 100);  // a red frame
+    canvas.MoveTo(100, 20);
+    canvas.LineTo(100, 60);  // a wall from the top, open below
+    canvas.setClip(60, 20, 140, 50);
+    canvas.Brush.color = clYellow;
+    canvas.FloodFill(80, 30, clRed);
+    canvas.clearClip();
+    EXPECT_EQ(canvas.Pixel(80, 30), clYellow);
+    EXPECT_EQ(canvas.Pixel(120, 30), clYellow);  // beyond the wall, reached from below
+    EXPECT_EQ(canvas.Pixel(50, 30), kPaper);
+    EXPECT_EQ(canvas.Pixel(80, 70), kPaper);
+}
+
+TEST_F(CanvasTest, TextInABoxIsAlignedAndCutAtTheBox) {
+    canvas.Font = TFont{"Arial", 16, true, false, false, clRed};
+    // The x of the first and last red column, the y of the first red row.
+    const auto extent = [&](int& first, int& last, int& top) {
+        first = 200, last = -1, top = 120;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (canvas.Pixel(x, y) == clRed) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                    top = std::min(top, y);
+                }
+    };
+    const TRect box{20, 20, 160, 80};
+    int first, last, top;
+    int leftTop = 0;
+    for (const Alignment a : {Alignment::Left, Alignment::Center, Alignment::Right}) {
+        SCOPED_TRACE(int(a));
+        clear(200, 120);
+        canvas.Font.color = clRed;
+        canvas.TextRect(box, "I I", a, false);
+        extent(first, last, top);
+        ASSERT_LE(first, last);
+        if (a == Alignment::Left) {
+            EXPECT_LT(first, 30);
+            leftTop = top;
+        }
+        if (a == Alignment::Center) {
+            EXPECT_NEAR((first + last) / 2, 100, 4);
+        }
+        if (a == Alignment::Right) {
+            EXPECT_GT(last, 170);
+        }
+        EXPECT_LT(top, 30);
+    }
+    clear(200, 120);
+    canvas.TextRect(box, "I I", Alignment::Left, true);
+    extent(first, last, top);
+    EXPECT_GT(top, leftTop + 20);  // centred in the box's height
+    // Nothing spills over the box's edges.
+    clear(200, 120);
+    canvas.TextRect(TRect{50, 50, 30, 10}, "WWWWWWWWWW", Alignment::Center, true);
+    EXPECT_EQ(coloursIn(0, 0, 200, 50), std::set<TColor>{kPaper});
+    EXPECT_EQ(coloursIn(0, 60, 200, 120), std::set<TColor>{kPaper});
+    EXPECT_EQ(coloursIn(0, 0, 50, 120), std::set<TColor>{kPaper});
+    EXPECT_EQ(coloursIn(80, 0, 200, 120), std::set<TColor>{kPaper});
+    EXPECT_NE(coloursIn(50, 50, 80, 60), std::set<TColor>{kPaper});
+}
+
 TEST_F(CanvasTest, ResizingKeepsWhatWasDrawn) {
     canvas.Brush.color = clYellow;
     canvas.Rectangle(10, 10, 50, 50);
@@ -314,6 +435,8 @@ TEST_F(CanvasTest, EmptyCanvasDoesNothing) {
     canvas.Chord(0, 0, 10, 10, 0, 5, 10, 5);
     canvas.FloodFill(1, 1, clRed);
     canvas.TextOut(0, 0, "x");
+    canvas.FillRect(TRect{0, 0, 10, 10});
+    canvas.TextRect(TRect{0, 0, 10, 10}, "x", Alignment::Left, false);
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(canvas.image().isNull());
     EXPECT_EQ(canvas.Pixel(0, 0), 0xFFFFFFFFu);
