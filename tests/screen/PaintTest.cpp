@@ -236,6 +236,14 @@ TEST_F(Paint, CylinderFillsStayInsideTheirBodies) {
             EXPECT_EQ(px(f().geo.laneTop[c][3]), clMaroon) << "N " << n << ", column " << c;
         const Point f0 = f().geo.floorShape[0], f1 = f().geo.floorShape[1];
         for (int x = f0.x + 2; x < f1.x - 2; x += 7) {
+            // The key letters are painted on the floor's front.
+            bool onKeyLetter = false;
+            for (const auto* key : {&f().ZLabel, &f().XLabel, &f().CLabel, &f().VLabel, &f().BLabel, &f().NLabel}) {
+                if (key->visible() && x >= key->left() && x < key->left() + key->width() &&
+                    f0.y + 4 >= key->top() && f0.y + 4 < key->top() + key->height())
+                    onKeyLetter = true;
+            }
+            if (onKeyLetter) continue;
             const TColor c = f().Canvas.Pixel(x, f0.y + 4);
             EXPECT_TRUE(c == clMaroon || c == clRed) << "N " << n << ", x " << x;
         }
