@@ -38,12 +38,66 @@ void positionAfterRun(const Board& board, const std::uint8_t* before, const Sear
     }
 }
 
+// After a run move at the last applied level only the listing of the level
+// after it is left, and all it can do is find a column whose whole run fits
+// on another column's top. That is worked out here on the two columns the
+// move changes, without making the move (and so without laying the deal out
+// again afterwards). Returns the sixth move when there is one, in the order
+// the listing would find it.
+bool lastRunFindsSixth(const Board& board, const SearchMove& move, SearchMove& sixth) {
+    const int columns = board.columnCount;
+    const int k = board.liftExtra[move.from] + 1;
+    const int fromTop = board.columnTop[move.from];
+    const int toTop = board.columnTop[move.to];
+    // The cell (size, flag) at a row of a column once the run has moved; the
+    // run's blocks take the flags already on the cells they land on.
+    auto sizeAt = [&](int c, int r) {
+        if (c == move.to && r > toTop) return board.cells[move.from][fromTop - k + (r - toTop)].size;
+        return board.cells[c][r].size;
+    };
+    auto flagAt = [&](int c, int r) { return board.cells[c][r].nextUp != 0; };
+    std::int32_t top[kMaxColumns], height[kMaxColumns], lift[kMaxColumns], need[kMaxColumns];
+    for (int c = 0; c < columns; ++c) {
+        height[c] = board.columnTop[c] + (c == move.to ? k : 0) - (c == move.from ? k : 0);
+        top[c] = sizeAt(c, height[c]);
+        if (c != move.from && c != move.to) {
+            lift[c] = board.liftExtra[c];
+        } else {
+            // A run as computeLift makes it.
+            lift[c] = 0;
+            for (int r = height[c];; --r) {
+                if (flagAt(c, r)) {
+                    if (lift[c] > 0) --lift[c];
+                    break;
+                }
+                if (r == 0 || sizeAt(c, r) + 1 != sizeAt(c, r - 1)) break;
+                ++lift[c];
+            }
+        }
+        need[c] = top[c] == board.dealDepth ? -1 : sizeAt(c, height[c] - lift[c]) + 1;
+    }
+    for (int j = 0; j < columns; ++j) {
+        if (need[j] < 0) continue;
+        for (int i = 0; i < columns; ++i) {
+            if (top[i] != need[j] || lift[j] != height[j]) continue;
+            sixth = SearchMove{j, i};
+            return true;
+        }
+    }
+    return false;
+}
+
 bool searchLevel(DealSearch& search, Board& board, const DealEngine& deals, int level) {
     // Below the last applied level only a listing is left: cheaper to make
     // than to look up.
     const int depthLeft = kLastAppliedLevel - level;
     std::uint8_t here[kMaxColumns * kMaxRows];
     if (depthLeft > 0) DealSearch::describePosition(board, here);
+    // A skipped position still counts as listed as deep as exploring it
+    // would have listed, so a failed search reports the same deepest level.
+    auto skip = [&](const ExploredPosition& known) {
+        search.noteListed(level + 1 + (known.reach < depthLeft ? known.reach : depthLeft));
+    };
     for (int i = 0; i < search.searchMoveCount[level]; ++i) {
         const SearchMove move = search.searchMoves[level][i];
         search.searchPath[level] = move;
@@ -53,7 +107,21 @@ bool searchLevel(DealSearch& search, Board& board, const DealEngine& deals, int 
         // before the move is made and nothing needs laying out again.
         if (depthLeft > 0 && move.to >= 0) {
             positionAfterRun(board, here, move, position);
-            if (search.exploredAlready(position, depthLeft)) continue;
+            if (const ExploredPosition* known = search.exploredAlready(position, depthLeft)) {
+                skip(*known);
+                continue;
+            }
+        }
+        if (depthLeft == 0 && move.to >= 0) {
+            search.noteListed(level + 1);
+            SearchMove sixth;
+            if (!lastRunFindsSixth(board, move, sixth)) continue;
+            // Found: the board is left as the listing would leave it.
+            search.applySearchMove(board, move.from, move.to);
+            search.searchPath[level + 1] = sixth;
+            search.searchPathLength = level + 2;
+            search.searchResult = 1;
+            return true;
         }
         search.applySearchMove(board, move.from, move.to);
         if (search.searchResult == 1) {
@@ -62,15 +130,19 @@ bool searchLevel(DealSearch& search, Board& board, const DealEngine& deals, int 
         }
         if (depthLeft > 0 && move.to < 0) {
             DealSearch::describePosition(board, position);
-            if (search.exploredAlready(position, depthLeft)) {
+            if (const ExploredPosition* known = search.exploredAlready(position, depthLeft)) {
+                skip(*known);
                 replayPath(search, board, deals, level);
                 continue;
             }
         }
+        const std::int32_t reachAbove = search.reachLevel;
+        search.reachLevel = 0;
         search.listSearchMoves(board, level + 1);
         if (search.searchResult == 1) return true;
         if (level < kLastAppliedLevel && searchLevel(search, board, deals, level + 1)) return true;
-        if (depthLeft > 0) search.rememberExplored(position, depthLeft);
+        if (depthLeft > 0) search.rememberExplored(position, depthLeft, search.reachLevel - (level + 1));
+        if (search.reachLevel < reachAbove) search.reachLevel = reachAbove;
         replayPath(search, board, deals, level);
     }
     return false;
@@ -80,6 +152,7 @@ bool searchLevel(DealSearch& search, Board& board, const DealEngine& deals, int 
 
 void DealSearch::screenDeal(Board& board, const DealEngine& deals) {
     deepestLevel = 0;
+    reachLevel = 0;
     // A new generation forgets every position of earlier searches at once.
     if (++exploredGeneration == 0) {
         for (ExploredPosition& p : explored) p.generation = 0;
@@ -93,7 +166,7 @@ void DealSearch::screenDeal(Board& board, const DealEngine& deals) {
 }
 
 void DealSearch::listSearchMoves(Board& board, int level) {
-    if (level > deepestLevel) deepestLevel = level;
+    noteListed(level);
     searchMoveCount[level] = 0;
     const int largest = board.dealDepth;
 
@@ -202,17 +275,24 @@ ExploredPosition& DealSearch::exploredSlot(const std::uint8_t* cells) {
     return explored[hash % kExploredSlots];
 }
 
-bool DealSearch::exploredAlready(const std::uint8_t* cells, int depthLeft) {
+const ExploredPosition* DealSearch::exploredAlready(const std::uint8_t* cells, int depthLeft) {
     const ExploredPosition& slot = exploredSlot(cells);
-    return slot.generation == exploredGeneration && slot.depthLeft >= depthLeft &&
-           std::memcmp(slot.cells, cells, sizeof slot.cells) == 0;
+    const bool known = slot.generation == exploredGeneration && slot.depthLeft >= depthLeft &&
+                       std::memcmp(slot.cells, cells, sizeof slot.cells) == 0;
+    return known ? &slot : nullptr;
 }
 
-void DealSearch::rememberExplored(const std::uint8_t* cells, int depthLeft) {
+void DealSearch::rememberExplored(const std::uint8_t* cells, int depthLeft, int reach) {
     ExploredPosition& slot = exploredSlot(cells);
     slot.generation = exploredGeneration;
     slot.depthLeft = depthLeft;
+    slot.reach = reach;
     std::memcpy(slot.cells, cells, sizeof slot.cells);
+}
+
+void DealSearch::noteListed(int level) {
+    if (level > deepestLevel) deepestLevel = level;
+    if (level > reachLevel) reachLevel = level;
 }
 
 }  // namespace quorvel

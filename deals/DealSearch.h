@@ -22,6 +22,7 @@ struct SearchMove {
 struct ExploredPosition {
     std::uint32_t generation;  // the search that stored it
     std::int32_t depthLeft;    // applied levels explored below it
+    std::int32_t reach;        // applied levels below it that were listed
     std::uint8_t cells[kMaxColumns * kMaxRows];
 };
 
@@ -32,6 +33,7 @@ struct DealSearch {
     SearchMove searchPath[10]{};
     std::int32_t searchPathLength{};
     std::int32_t deepestLevel{};  // the deepest level listed by the last search
+    std::int32_t reachLevel{};    // the deepest level listed below the position in hand
 
     static constexpr int kExploredSlots = 4096;
     ExploredPosition explored[kExploredSlots]{};
@@ -47,8 +49,10 @@ struct DealSearch {
     // The position of the board as stored in the explored table.
     static void describePosition(const Board& board, std::uint8_t* cells);
     ExploredPosition& exploredSlot(const std::uint8_t* cells);
-    bool exploredAlready(const std::uint8_t* cells, int depthLeft);
-    void rememberExplored(const std::uint8_t* cells, int depthLeft);
+    // The stored exploration of a position to at least that depth, or null.
+    const ExploredPosition* exploredAlready(const std::uint8_t* cells, int depthLeft);
+    void rememberExplored(const std::uint8_t* cells, int depthLeft, int reach);
+    void noteListed(int level);
 };
 
 }  // namespace quorvel
