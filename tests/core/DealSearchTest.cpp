@@ -56,11 +56,13 @@ TEST(DealSearch, RunMoveCountsAndLeavesTheFlagsBehind) {
 
 // The search done again with copies of the board in place of stepping back:
 // the same listing and moves, the same order, so the same first path.
-bool searchWithCopies(const Board& board, int level, std::vector<SearchMove>& path, int& mostListed) {
+bool searchWithCopies(const Board& board, int level, std::vector<SearchMove>& path, int& mostListed,
+                      int& deepest) {
     DealSearch here{};
     here.searchResult = 2;
     Board listed = board;
     here.listSearchMoves(listed, 0);
+    deepest = std::max(deepest, level);
     mostListed = std::max(mostListed, here.searchMoveCount[0]);
     if (here.searchResult == 1) {
         path.push_back(here.searchPath[0]);
@@ -74,7 +76,7 @@ bool searchWithCopies(const Board& board, int level, std::vector<SearchMove>& pa
         step.searchResult = 2;
         step.applySearchMove(next, move.from, move.to);
         path.push_back(move);
-        if (step.searchResult == 1 || searchWithCopies(next, level + 1, path, mostListed)) return true;
+        if (step.searchResult == 1 || searchWithCopies(next, level + 1, path, mostListed, deepest)) return true;
         path.pop_back();
     }
     return false;
@@ -97,13 +99,18 @@ TEST(DealSearch, AgreesWithASearchOnCopiesOfTheBoard) {
             const std::string dealt = columnsText(g.board);
             ASSERT_TRUE(boardOk(g.board));
             std::vector<SearchMove> expected;
-            const bool exists = searchWithCopies(g.board, 0, expected, mostListed);
+            int deepest = 0;
+            const bool exists = searchWithCopies(g.board, 0, expected, mostListed, deepest);
             g.search.searchResult = 2;
             g.search.screenDeal(g.board, g.deals);
             ASSERT_EQ(g.search.searchResult == 1, exists) << n << " layout " << s.layout;
             g.deals.layOutDeal(g.board);
             ASSERT_EQ(columnsText(g.board), dealt);
-            if (!exists) continue;
+            if (!exists) {
+                // Not used by the game, but shown: one more than the deepest level listed.
+                ASSERT_EQ(g.search.searchPathLength, deepest + 1) << n << " layout " << s.layout;
+                continue;
+            }
             ++found;
             ASSERT_EQ(g.search.searchPathLength, static_cast<int>(expected.size()));
             ASSERT_LE(g.search.searchPathLength, 6);
