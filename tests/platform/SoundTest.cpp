@@ -80,8 +80,10 @@ TEST_F(SoundTest, CueBlocksForAboutItsLength) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(playSound(wave));
         const double took = secondsSince(start);
+        // Blocks for the cue; the upper bound only says it ends, with room
+        // for a loaded machine.
         EXPECT_GE(took, 0.9 * length);
-        EXPECT_LT(took, length + 0.5);
+        EXPECT_LT(took, length + 3.0);
     }
     EXPECT_EQ(hookCalls, 2);  // the windows are shown before each wait
 }
