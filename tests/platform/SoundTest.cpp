@@ -111,7 +111,7 @@ TEST_F(SoundTest, UnplayableFilesFailAtOnce) {
         SCOPED_TRACE(wave);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(playSound(wave));
-        EXPECT_LT(secondsSince(start), 0.5);  // far below any cue's length plus a device start
+        EXPECT_LT(secondsSince(start), 0.5);  // no cue is played, none waited for
     }
     EXPECT_FALSE(playSound(nullptr));
     EXPECT_EQ(hookCalls, 0);
