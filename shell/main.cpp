@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     platform::initializeApplication(argc, argv, false);
     // Before a sound holds the thread, the windows show what was drawn so far.
-    platform::setBeforeSoundHook(platform::syncAllForms);
+    platform::setBeforeSoundHook(platform::repaintAllForms);
     try {
         quorvel::TJForm game(quorvel::GameOptions{quorvel::settingsPathFor(platform::executablePath())});
         quorvel::TAboutBox about;
