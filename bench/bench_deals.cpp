@@ -15,8 +15,6 @@ namespace {
 
 using namespace quorvel;
 
-constexpr int kScreenLimit[3] = {3, 8, 13};
-
 struct Engine {
     Board board{};
     DealEngine deals{};
@@ -49,19 +47,14 @@ struct Engine {
         board.topSum = board.sumTops();
         if (board.topSum <= deals.easyLimit) return kTooEasy;
         deals.layOutDeal(board);
-        if (board.topSum < kScreenLimit[size() - 3]) return kUnsearched;
+        if (board.topSum < screenLimitOf(size())) return kUnsearched;
         search.searchResult = 2;
         search.screenDeal(board, deals);
         deals.layOutDeal(board);
         return search.searchResult == 1 ? kFound : kBlocked;
     }
 
-    void stepRotation() {
-        if (++deals.sizeRotation > size() - 1) {
-            deals.sizeRotation = 0;
-            deals.advanceSequence(board);
-        }
-    }
+    void stepRotation() { deals.stepSizeRotation(board); }
 
     void state(std::int32_t* out) const { deals.workingState(size(), out); }
     void load(const std::int32_t* record) { deals.loadRecord(size(), record); }

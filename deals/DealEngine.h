@@ -33,6 +33,10 @@ struct SizeSequence {
 const std::int32_t* defaultCurrRecord(int size);
 const std::int32_t* defaultPrevRecord(int size);
 
+// Below this sum of tops (after the free blocks are taken off) a deal is
+// accepted without the search: 3, 8, 13 for sizes 3, 4, 5.
+std::int32_t screenLimitOf(int size);
+
 struct DealEngine {
     // Deal fields, in the game's order. Every field starts at zero, as the
     // game object does.
@@ -80,6 +84,11 @@ struct DealEngine {
     void loadPrevRecord(int size) { loadRecord(size, sequence(size).savedPrev); }
     void workingState(int size, std::int32_t* out) const;  // six values
     void advanceSequence(const Board& board);
+    // The size rotation's step that every dealing attempt makes, with the
+    // sequence step when it wraps; true when the sequence stepped.
+    bool stepSizeRotation(const Board& board);
+    // The steps an accepted deal makes so that the next GO deals the next deal.
+    void stepForNextDeal(const Board& board);
     void storePrevRecord(int size);
     void storeCurrRecord(int size);
 

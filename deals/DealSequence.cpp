@@ -91,6 +91,25 @@ void DealEngine::advanceSequence(const Board& board) {
     resume.layoutResume = 1;
 }
 
+bool DealEngine::stepSizeRotation(const Board& board) {
+    if (++sizeRotation <= board.gameSize - 1) return false;
+    sizeRotation = 0;
+    advanceSequence(board);
+    return true;
+}
+
+// Sizes 4 and 5 turn colours, shift columns and shuffle kinds at every
+// accepted deal; size 3 turns its colours only when the sequence steps.
+void DealEngine::stepForNextDeal(const Board& board) {
+    const int n = board.gameSize;
+    if (n >= 4) {
+        colourTurn = stepUp(colourTurn, 1, colourTurnMax);
+        columnShift = stepUp(columnShift, 1, n);
+        kindShuffle = kindShuffle - 1 < 0 ? kindShuffleMax : kindShuffle - 1;
+    }
+    if (stepSizeRotation(board) && n == 3) colourTurn = stepUp(colourTurn, 1, colourTurnMax);
+}
+
 void DealEngine::storePrevRecord(int size) {
     SizeSequence& seq = sequence(size);
     seq.layoutAtDeal = seq.layoutNumber;

@@ -4,26 +4,6 @@
 
 namespace quorvel {
 
-namespace {
-
-struct DealLimits {
-    const char* togoText;  // blocks left to move up
-    int freeBase;          // N*N - columnCount: minus topSum, the blocks free at the start
-    int screenLimit;       // below it the search is skipped
-};
-
-DealLimits dealLimits(int n) {
-    switch (n) {
-        case 5: return {"25", 19, 13};
-        case 4: return {"16", 11, 8};
-        default: return {"9", 5, 3};
-    }
-}
-
-int wrapUp(int value, int max) { return value + 1 > max ? 0 : value + 1; }
-
-}  // namespace
-
 void TJForm::setUpSize() {
     BLabel.setVisible(board.gameSize >= 4);
     NLabel.setVisible(board.gameSize >= 5);
@@ -38,7 +18,9 @@ void TJForm::newDeal() {
     Board& b = board;
     DealEngine& d = deals;
     const int n = b.gameSize;
-    const DealLimits limits = dealLimits(n);
+    const int blocks = n * n;
+    // Minus topSum after the free blocks are taken off: the blocks free at the start.
+    const int freeBase = blocks - b.columnCount;
 
     for (;;) {
         Timer1.setEnabled(false);
@@ -46,12 +28,11 @@ void TJForm::newDeal() {
         Timer2.setEnabled(false);
         Timer2.Tag = 0;
         autoQueueLength = 0;
-        for (platform::TControl* c : {static_cast<platform::TControl*>(&OptionsPanel),
-                                      static_cast<platform::TControl*>(&wrongLabel),
-                                      static_cast<platform::TControl*>(&oopsLabel),
-                                      static_cast<platform::TControl*>(&rewardLabel),
-                                      static_cast<platform::TControl*>(&welcomeLabel)})
-            c->setVisible(false);
+        OptionsPanel.hide();
+        wrongLabel.hide();
+        oopsLabel.hide();
+        rewardLabel.hide();
+        welcomeLabel.hide();
         quickButton.setEnabled(true);
         SweepButton.setEnabled(false);
         freenumLabel.setCaption("-");
@@ -62,7 +43,7 @@ void TJForm::newDeal() {
         movesnumLabel.setCaption("0");
         d.initDealTables(b);
         showHintBar(true);
-        togoLabel.setCaption(limits.togoText);
+        showCount(togoLabel, blocks);
 
         makeLayoutOrQuit();
         if (closing) return;
@@ -73,9 +54,9 @@ void TJForm::newDeal() {
         bool accepted = false;
         dealSearched = false;
         if (b.topSum > d.easyLimit) {
-            showCount(freenumLabel, limits.freeBase - b.topSum);
+            showCount(freenumLabel, freeBase - b.topSum);
             d.layOutDeal(b);
-            if (b.topSum < limits.screenLimit) {
+            if (b.topSum < screenLimitOf(n)) {
                 quickButton.setEnabled(false);
                 accepted = true;
             } else {
@@ -90,10 +71,7 @@ void TJForm::newDeal() {
 
         // Rejected: the sequence moves on only by the size rotation and what
         // the sequence step changes.
-        if (++d.sizeRotation > n - 1) {
-            d.sizeRotation = 0;
-            d.advanceSequence(b);
-        }
+        d.stepSizeRotation(b);
     }
 
     d.storePrevRecord(n);
@@ -103,16 +81,7 @@ void TJForm::newDeal() {
     cue("next.wav");
     drawDealtBoard();
 
-    if (n >= 4) {
-        d.colourTurn = wrapUp(d.colourTurn, d.colourTurnMax);
-        d.columnShift = wrapUp(d.columnShift, n);
-        d.kindShuffle = d.kindShuffle - 1 < 0 ? d.kindShuffleMax : d.kindShuffle - 1;
-    }
-    if (++d.sizeRotation > n - 1) {
-        d.sizeRotation = 0;
-        d.advanceSequence(b);
-        if (n == 3) d.colourTurn = wrapUp(d.colourTurn, d.colourTurnMax);
-    }
+    d.stepForNextDeal(b);
     d.storeCurrRecord(n);
 }
 

@@ -57,6 +57,11 @@ std::int32_t intoRange(std::int32_t value, std::int32_t low, std::int32_t high,
 const std::int32_t* defaultCurrRecord(int size) { return kDefaultCurr[size - 3]; }
 const std::int32_t* defaultPrevRecord(int size) { return kDefaultPrev[size - 3]; }
 
+std::int32_t screenLimitOf(int size) {
+    constexpr std::int32_t kScreenLimit[3] = {3, 8, 13};
+    return kScreenLimit[size - 3];
+}
+
 void DealEngine::setUpSize(const Board& board) {
     const int n = board.gameSize;
     const SizeParameters& p = parametersOf(n);

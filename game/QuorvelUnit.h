@@ -215,6 +215,7 @@ public:
     void drawAllHintMarks();
     void drawEmptyColumn(int column);
     void showSweepOffer();
+    void drawMarkStrip(const char* mark);  // the marks above the message row
     void hideSweepOffer();
     void drawBaseBlock(int colour, int size);
     void drawQueuedMove(int index);
@@ -268,7 +269,6 @@ public:
 
 private:
     GameOptions options_;
-    bool regionsFreedAtDestroy_ = false;
 };
 
 // The settings file of a program at `exePath`: its last extension replaced

@@ -34,11 +34,6 @@ bool onHatch(BrushStyle style, int x, int y) {
     return wrap(x - y) == 0 || wrap(x + y) == kHatchSpacing - 1;  // both diagonals
 }
 
-bool sameFont(const TFont& a, const TFont& b) {
-    return a.pixelSize == b.pixelSize && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
-           std::strcmp(a.name ? a.name : "", b.name ? b.name : "") == 0;
-}
-
 QRgb opaque(TColor c) { return 0xFF000000u | (c & 0xFFFFFFu); }
 
 struct PointF {

@@ -181,9 +181,9 @@ void TControl::setCaption(const char* t) {
 
 void TControl::setFont(const TFont& f) {
     const char* name = f.name ? f.name : "Arial";
-    if (fontSet_ && std::strcmp(fontName_, name) == 0 && font_.pixelSize == f.pixelSize && font_.bold == f.bold &&
-        font_.italic == f.italic && font_.underline == f.underline && font_.color == f.color)
-        return;
+    TFont named = f;
+    named.name = name;
+    if (fontSet_ && sameFont(font_, named)) return;
     copyText(fontName_, name);
     font_ = f;
     font_.name = fontName_;

@@ -58,6 +58,15 @@ struct TFont {
     TColor color = clBlack;
 };
 
+// The same font: name, size, styles and colour.
+inline bool sameFont(const TFont& a, const TFont& b) {
+    const char* an = a.name ? a.name : "";
+    const char* bn = b.name ? b.name : "";
+    while (*an && *an == *bn) ++an, ++bn;
+    return *an == *bn && a.pixelSize == b.pixelSize && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline && a.color == b.color;
+}
+
 // Key codes for FormKeyDown: 'A'..'Z' are the letters themselves.
 constexpr int vkSpace = ' ';
 constexpr int vkEscape = 27;

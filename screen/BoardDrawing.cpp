@@ -251,13 +251,20 @@ void TJForm::drawEmptyColumn(int column) {
 
 void TJForm::showSweepOffer() {
     sweepLabel.show();
+    drawMarkStrip("   s^s  ");
+}
+
+// The 10-pixel strip just above the message row, in the window colour and
+// outlined in silver: sixteen marks between two silver lines.
+void TJForm::drawMarkStrip(const char* mark) {
+    Canvas.Brush.style = BrushStyle::Solid;
     Canvas.Brush.color = windowColour;
     kit::setPen(Canvas, clSilver, 1);
     const int L = boardLeft();
     const int y = hintontopLabel.top();
     Canvas.Rectangle(L + 3, y, boardRight() - 4, y - 10);
-    for (int i = 1; i <= 31; i += 2) Canvas.TextOut(L - 9 + 19 * i, y - 10, "   s^s  ");
-    drawLine(L + 10, y - 1, L + 620, y - 1);
+    for (int i = 1; i <= 31; i += 2) Canvas.TextOut(L - 9 + 19 * i, y - 10, mark);
+    drawLine(L + 10, y - 1, L + 620, y - 1);  // 620: the last mark's x plus 40
     drawLine(L + 10, y - 10, L + 620, y - 10);
     kit::restPen(Canvas);
 }

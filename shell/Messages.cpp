@@ -44,19 +44,7 @@ void TJForm::clearKeyLetters() {
 void TJForm::showWinBanner() {
     sweepLabel.setVisible(false);
     rewardLabel.setVisible(true);
-    const int L = boardLeft();
-    const int R = boardRight();
-    const int T = hintontopLabel.top();
-    Canvas.Brush.style = platform::BrushStyle::Solid;
-    Canvas.Brush.color = windowColour;
-    Canvas.Pen.color = platform::clSilver;
-    Canvas.Pen.width = 1;
-    Canvas.Rectangle(L + 3, T, R - 4, T - 10);
-    for (int i = 1; i <= 31; i += 2) Canvas.TextOut(L - 9 + 19 * i, T - 10, "  ^  ");
-    drawLine(L + 10, T - 1, L + 620, T - 1);
-    drawLine(L + 10, T - 10, L + 620, T - 10);
-    Canvas.Pen.color = platform::clBlack;
-    Canvas.Pen.width = 2;
+    drawMarkStrip("  ^  ");
     blinkLimit = 4;
     Timer2.setEnabled(true);  // already running: only the limit changes
 }

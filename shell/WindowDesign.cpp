@@ -49,13 +49,9 @@ TJForm::~TJForm() {
     if (JForm == this) JForm = nullptr;
 }
 
-void TJForm::FormDestroy() {
-    // The window system may deliver the destruction before the object goes;
-    // the regions must be released once either way.
-    if (regionsFreedAtDestroy_) return;
-    regionsFreedAtDestroy_ = true;
-    freeRegions();
-}
+// The window system may deliver the destruction before the object goes;
+// freeRegions releases each handle once however often it runs.
+void TJForm::FormDestroy() { freeRegions(); }
 
 void TJForm::showOptionButtons() {
     SoundButton.setVisible(soundOn);

@@ -230,7 +230,13 @@ void dumpRecordings(std::string& out, int firstMessage) {
     for (int i = 0; i < platform::recordedSoundCount(); ++i) j.str(platform::recordedSound(i));
     j.close(']');
     platform::clearRecordedSounds();
-    j.key("messages").open('[');
+    j.key("messages");
+    appendMessages(out, firstMessage);
+}
+
+void appendMessages(std::string& out, int firstMessage) {
+    Json j(out);
+    j.open('[');
     for (int i = firstMessage; i < platform::recordedMessageCount(); ++i) {
         j.open('{');
         j.key("caption").str(platform::recordedMessageCaption(i));

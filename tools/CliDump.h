@@ -16,5 +16,8 @@ void dumpWindow(std::string& out, TJForm& form);
 // Sounds and message boxes since the previous dump.
 void dumpRecordings(std::string& out, int firstMessage);
 
+// The message boxes from `firstMessage` on, as a JSON list.
+void appendMessages(std::string& out, int firstMessage);
+
 void appendJsonString(std::string& out, const char* text);
 }  // namespace quorvel

@@ -326,16 +326,9 @@ int main(int argc, char** argv) {
         deliverPaints(d);
         if (platform::terminationRequested()) {
             if (platform::recordedMessageCount() > messagesBefore) {
-                std::string out = "{\"messages\": [";
-                for (int i = messagesBefore; i < platform::recordedMessageCount(); ++i) {
-                    if (i > messagesBefore) out += ", ";
-                    out += "{\"caption\": ";
-                    appendJsonString(out, platform::recordedMessageCaption(i));
-                    out += ", \"text\": ";
-                    appendJsonString(out, platform::recordedMessageText(i));
-                    out += "}";
-                }
-                out += "]}";
+                std::string out = "{\"messages\": ";
+                appendMessages(out, messagesBefore);
+                out += "}";
                 printLine(out);
             }
             break;

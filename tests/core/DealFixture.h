@@ -24,9 +24,6 @@ inline DealState stateOf(const std::int32_t* record) {
     return {record[0], record[1], record[2], record[3], record[4], record[5]};
 }
 
-// Below it the screening skips the search (by size 3, 4, 5).
-constexpr int kScreenLimit[3] = {3, 8, 13};
-
 inline ::testing::AssertionResult boardOk(const Board& board) {
     char why[200];
     if (checkBoardInvariants(board, why, sizeof why)) return ::testing::AssertionSuccess();
@@ -130,7 +127,7 @@ struct Game {
         Attempt attempt{false, false, board.topSum};
         if (board.topSum <= deals.easyLimit) return attempt;
         deals.layOutDeal(board);
-        if (board.topSum < kScreenLimit[size() - 3]) {
+        if (board.topSum < screenLimitOf(size())) {
             attempt.accepted = true;
             return attempt;
         }
@@ -142,17 +139,6 @@ struct Game {
         return attempt;
     }
 
-    // The step of the size rotation that every attempt makes, with the
-    // sequence step when it wraps; true when the sequence stepped.
-    bool stepRotation() {
-        if (++deals.sizeRotation <= size() - 1) return false;
-        deals.sizeRotation = 0;
-        deals.advanceSequence(board);
-        return true;
-    }
-
-    static std::int32_t wrapUp(std::int32_t value, std::int32_t max) { return value + 1 > max ? 0 : value + 1; }
-
     // GO without the window: attempts until one is accepted, then the
     // records and the steps for the next deal. Returns the attempts made
     // (0 when none was accepted within `maxAttempts`).
@@ -161,17 +147,12 @@ struct Game {
         for (int attempts = 1; attempts <= maxAttempts; ++attempts) {
             const Attempt attempt = screenAttempt();
             if (!attempt.accepted) {
-                stepRotation();
+                deals.stepSizeRotation(board);
                 continue;
             }
             if (accepted != nullptr) *accepted = attempt;
             deals.storePrevRecord(n);
-            if (n >= 4) {
-                deals.colourTurn = wrapUp(deals.colourTurn, deals.colourTurnMax);
-                deals.columnShift = wrapUp(deals.columnShift, n);
-                deals.kindShuffle = deals.kindShuffle - 1 < 0 ? deals.kindShuffleMax : deals.kindShuffle - 1;
-            }
-            if (stepRotation() && n == 3) deals.colourTurn = wrapUp(deals.colourTurn, deals.colourTurnMax);
+            deals.stepForNextDeal(board);
             deals.storeCurrRecord(n);
             return attempts;
         }

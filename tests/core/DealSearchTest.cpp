@@ -141,7 +141,7 @@ TEST(DealSearch, BlockedDealIsRejectedAndTheNextAttemptDiffers) {
             sawBlocked = true;
             EXPECT_EQ(g.search.searchResult, 0);
             const std::string blocked = columnsText(g.board);
-            g.stepRotation();
+            g.deals.stepSizeRotation(g.board);
             g.deal();
             EXPECT_NE(columnsText(g.board), blocked);
             break;
