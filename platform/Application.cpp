@@ -1,6 +1,7 @@
 // The application object on Qt Widgets.
 #include "platform/Application.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
@@ -14,6 +15,8 @@
 #include <QSvgRenderer>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
@@ -37,6 +40,71 @@ struct RegisteredCursor {
 };
 RegisteredCursor cursors[kMaxCursors];
 
+// While the window system starts, whatever it or the libraries under it
+// print is held back: when it can reach no display it gives up with a fatal
+// message (and an abort, which leaves a core dump), and the player gets one
+// line saying what to check instead of the platform plugin's advice. Once it
+// has started, what was held is passed on.
+const char* programName = "quorvel";
+int savedStderr = -1;
+
+const char* shownValue(const char* variable, char* buf, std::size_t size) {
+    const char* v = std::getenv(variable);
+    if (v == nullptr) return "not set";
+    std::snprintf(buf, size, "\"%s\"", v);
+    return buf;
+}
+
+[[noreturn]] void reportNoDisplay() {
+    std::fflush(stderr);
+    if (savedStderr >= 0) ::dup2(savedStderr, 2);
+    char display[256];
+    char wayland[256];
+    char platform[256];
+    std::fprintf(stderr, "%s: no display found: check DISPLAY (%s) and WAYLAND_DISPLAY (%s)", programName,
+                 shownValue("DISPLAY", display, sizeof display),
+                 shownValue("WAYLAND_DISPLAY", wayland, sizeof wayland));
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr)
+        std::fprintf(stderr, ", QT_QPA_PLATFORM is %s", shownValue("QT_QPA_PLATFORM", platform, sizeof platform));
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    ::_exit(1);
+}
+
+QtMessageHandler passOn = nullptr;
+
+void watchForFatal(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) reportNoDisplay();
+    passOn(type, context, text);
+}
+
+void startWindowSystem(int& argc, char** argv) {
+    if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0') {
+        const char* slash = std::strrchr(argv[0], '/');
+        programName = slash ? slash + 1 : argv[0];
+    }
+    std::fflush(stderr);
+    const int held = ::memfd_create("quorvel-start", MFD_CLOEXEC);
+    savedStderr = held >= 0 ? ::dup(2) : -1;
+    if (savedStderr >= 0) ::dup2(held, 2);
+    passOn = qInstallMessageHandler(watchForFatal);
+    app = new QApplication(argc, argv);
+    qInstallMessageHandler(passOn);
+    std::fflush(stderr);
+    if (savedStderr >= 0) {
+        ::dup2(savedStderr, 2);
+        ::close(savedStderr);
+        savedStderr = -1;
+        char buf[4096];
+        ssize_t n;
+        ::lseek(held, 0, SEEK_SET);
+        while ((n = ::read(held, buf, sizeof buf)) > 0) {
+            if (::write(2, buf, std::size_t(n)) != n) break;
+        }
+    }
+    if (held >= 0) ::close(held);
+}
+
 }  // namespace
 
 void initializeApplication(int& argc, char** argv, bool headlessStart) {
@@ -47,7 +115,10 @@ void initializeApplication(int& argc, char** argv, bool headlessStart) {
         // Nobody can close a modal box on the offscreen platform.
         setMessageRecorder(true);
     }
-    if (QApplication::instance() == nullptr) app = new QApplication(argc, argv);
+    if (QApplication::instance() == nullptr) {
+        if (headlessStart) app = new QApplication(argc, argv);
+        else startWindowSystem(argc, argv);
+    }
     QApplication::setQuitOnLastWindowClosed(false);
     registerFontSubstitutions();
     installKeyPreview();

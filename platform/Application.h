@@ -6,7 +6,9 @@
 namespace platform {
 
 // Starts the window system (Qt). `headless` selects the offscreen platform
-// and the manual clock. Registers the font substitutions.
+// and the manual clock. Registers the font substitutions. Otherwise, when
+// the window system can reach no display, prints one line naming DISPLAY and
+// WAYLAND_DISPLAY and ends the program with status 1.
 void initializeApplication(int& argc, char** argv, bool headless);
 int runEventLoop();           // until terminateApplication() takes effect
 void terminateApplication();  // asks the application to end

@@ -93,9 +93,11 @@ void TAboutBox::buildDesign() {
     setUp(Image2, {12, 4, 32, 32});
     Image2.setPicture(":/emblem.svg");
     const TFont notice = makeFont(kMsSansSerif, 11, true, false, clSilver);
-    setUp(Label5, {55, 4, 197, 13}, "Quorvel V2.0 for Linux");
+    // The maker and the licence, then where a player can report a problem:
+    // the README's section of that name, which ships with every copy.
+    setUp(Label5, {55, 4, 197, 13}, "(c) 2026 Quorvel developers, MIT");
     labelLook(Label5, notice, Alignment::Left, false, true);
-    setUp(Label18, {77, 23, 175, 13}, "Bugs: the project tracker");
+    setUp(Label18, {77, 23, 175, 13}, "README: Reporting a problem");
     labelLook(Label18, notice, Alignment::Left, false, true);
 
     setUp(Panel7, {88, 252, 72, 48});

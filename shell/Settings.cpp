@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "shell/SettingsLocation.h"
 
 namespace quorvel {
 
@@ -22,12 +23,25 @@ void recordKey(char* out, const char* prefix, int size, int index) {
     std::snprintf(out, 8, "%s%d%d", prefix, size, index);
 }
 
-void readRecord(const platform::TIniFile& ini, const char* prefix, int size, std::int32_t* record,
+// The file beside the program when the game writes elsewhere, then the one
+// it writes: a key in the second overrides the first.
+struct SettingsReader {
+    const platform::TIniFile first;
+    const platform::TIniFile last;
+    int integer(const char* key, int defaultValue) const {
+        return last.ReadInteger(kSection, key, first.ReadInteger(kSection, key, defaultValue));
+    }
+    bool boolean(const char* key, bool defaultValue) const {
+        return last.ReadBool(kSection, key, first.ReadBool(kSection, key, defaultValue));
+    }
+};
+
+void readRecord(const SettingsReader& ini, const char* prefix, int size, std::int32_t* record,
                 const std::int32_t* defaults) {
     char key[8];
     for (int i = 0; i < kRecordLength; ++i) {
         recordKey(key, prefix, size, i);
-        record[i] = ini.ReadInteger(kSection, key, defaults[i]);
+        record[i] = ini.integer(key, defaults[i]);
     }
 }
 
@@ -50,21 +64,22 @@ std::string settingsPathFor(const std::string& exePath) {
 
 void TJForm::readSettings() {
     // No settings file at all (the headless driver without one): defaults.
-    const platform::TIniFile ini(settingsPath().empty() ? std::string() : settingsPath());
-    soundOn = ini.ReadBool(kSection, "soundon", true);
-    hintsOn = ini.ReadBool(kSection, "hintson", true);
-    spotsOn = ini.ReadBool(kSection, "spotson", true);
-    autoOn = ini.ReadBool(kSection, "autoon", true);
-    const int shapeValue = ini.ReadInteger(kSection, "shape", 0);
+    const SettingsFiles files = settingsFilesFor(settingsPath());
+    const SettingsReader ini{platform::TIniFile(files.beside), platform::TIniFile(files.own)};
+    soundOn = ini.boolean("soundon", true);
+    hintsOn = ini.boolean("hintson", true);
+    spotsOn = ini.boolean("spotson", true);
+    autoOn = ini.boolean("autoon", true);
+    const int shapeValue = ini.integer("shape", 0);
     shape = shapeValue == 0 ? kPyramids : shapeValue == 1 ? kBlocks : kCylinders;
-    const int size = ini.ReadInteger(kSection, "nsize", 3);
+    const int size = ini.integer("nsize", 3);
     board.gameSize = size < 3 || size > 5 ? 3 : size;
     for (int n = 5; n >= 3; --n) {
         SizeSequence& seq = deals.sequence(n);
         readRecord(ini, "curr", n, seq.savedCurr, defaultCurrRecord(n));
         readRecord(ini, "prev", n, seq.savedPrev, defaultPrevRecord(n));
     }
-    deals.track3 = ini.ReadInteger(kSection, "track3", 1);
+    deals.track3 = ini.integer("track3", 1);
 }
 
 void TJForm::saveSettingsAndQuit() {
@@ -84,6 +99,8 @@ void TJForm::saveSettingsAndQuit() {
         for (int n = 5; n >= 3; --n) writeRecord(ini, "curr", n, deals.sequence(n).savedCurr);
         for (int n = 5; n >= 3; --n) writeRecord(ini, "prev", n, deals.sequence(n).savedPrev);
         ini.WriteInteger(kSection, "track3", deals.track3);
+        // The player's own copy may be the first file in a folder not made yet.
+        if (!settingsFilesFor(settingsPath()).beside.empty()) makeFoldersAbove(settingsPath());
         if (!ini.updateFile()) {
             // The old file is left as it was; say so, then end as asked.
             const std::string text = "Unable to write to " + settingsPath();

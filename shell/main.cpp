@@ -1,17 +1,68 @@
 // Program entry: the game window, the hidden how-to-play box, the event loop.
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "game/QuorvelUnit.h"
 #include "platform/Application.h"
 #include "platform/Sound.h"
 #include "shell/About.h"
+#include "shell/SettingsLocation.h"
+
+#ifndef QUORVEL_VERSION
+#define QUORVEL_VERSION "2.0"
+#endif
+#ifndef QUORVEL_DOC_DIR
+#define QUORVEL_DOC_DIR "/usr/local/share/doc/quorvel"
+#endif
+
+namespace {
+
+void printHelp() {
+    const quorvel::SettingsFiles files =
+        quorvel::chooseSettingsFiles(quorvel::settingsPlaceOf(platform::executablePath()));
+    std::printf(
+        "Usage: quorvel [--help | --version]\n"
+        "A single-window puzzle game: GO deals blocks into columns; move them,\n"
+        "a run of fitting sizes at a time, and send them up into the base.\n"
+        "\n"
+        "Keys: Space GO, A again, W quick start, S sweep, H hints bar,\n"
+        "      Z X C V B N choose a column, Q quit (the settings are saved).\n"
+        "\n");
+    if (!files.beside.empty()) std::printf("Settings: %s, read first when present\n  and then %s\n",
+                                           files.beside.c_str(), files.own.c_str());
+    else std::printf("Settings: %s\n", files.own.c_str());
+    std::printf(
+        "Problems: see \"Reporting a problem\" in the README (installed in\n"
+        "  %s). MIT licence.\n",
+        QUORVEL_DOC_DIR);
+}
+
+// Only --help and --version, each on its own; the window takes no arguments.
+int answerArguments(int argc, char** argv) {
+    const bool help = std::strcmp(argv[1], "--help") == 0;
+    const bool helpOrVersion = help || std::strcmp(argv[1], "--version") == 0;
+    if (argc == 2 && helpOrVersion) {
+        if (help) printHelp();
+        else std::printf("quorvel %s\n", QUORVEL_VERSION);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    std::fprintf(stderr, "quorvel: unknown argument '%s' (try quorvel --help)\n", argv[helpOrVersion ? 2 : 1]);
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1) return answerArguments(argc, argv);
     platform::initializeApplication(argc, argv, false);
     // Before a sound holds the thread, the windows show what was drawn so far.
     platform::setBeforeSoundHook(platform::repaintAllForms);
     try {
-        quorvel::TJForm game(quorvel::GameOptions{quorvel::settingsPathFor(platform::executablePath())});
+        const quorvel::SettingsFiles settings =
+            quorvel::chooseSettingsFiles(quorvel::settingsPlaceOf(platform::executablePath()));
+        quorvel::useSettingsFiles(settings);
+        quorvel::TJForm game(quorvel::GameOptions{settings.own});
         quorvel::TAboutBox about;
         game.showWindow();
         platform::runEventLoop();
