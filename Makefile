@@ -1,12 +1,13 @@
 # The two commands that do all the set-up on a fresh machine:
 #   make play   install what is missing, build, start the game
 #   make test   install what is missing, build, run every test headless
-# Also: make sanitize (the tests under ASan/UBSan), make bench.
+# Also: make sanitize (the tests under ASan/UBSan), make bench, make package
+# (the Debian package, build/package/quorvel_*.deb, installed to /usr).
 JOBS ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS = -DQUORVEL_WERROR=$(WERROR)
 
-.PHONY: deps play test sanitize bench build-default build-release clean
+.PHONY: deps play test sanitize bench package build-default build-release clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -33,6 +34,12 @@ sanitize: deps
 
 bench: build-release
 	./build/release/bench/quorvel_bench
+
+package: deps
+	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DQUORVEL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build build/package -j $(JOBS)
+	cd build/package && cpack -G DEB
 
 clean:
 	rm -rf build

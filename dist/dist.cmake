@@ -8,8 +8,8 @@ set(QUORVEL_HOMEPAGE "https://quorvel.org" CACHE STRING
 # The day this version was released, for the AppStream data and the manual.
 set(QUORVEL_RELEASE_DATE 2026-12-21)
 # The size of docs/screenshot.png.
-set(QUORVEL_SHOT_WIDTH 640)
-set(QUORVEL_SHOT_HEIGHT 480)
+set(QUORVEL_SHOT_WIDTH 800)
+set(QUORVEL_SHOT_HEIGHT 600)
 set(QUORVEL_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/quorvel)
 set(QUORVEL_DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
 

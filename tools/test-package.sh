@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Builds the Debian package and tries it as a player would: installs it with
+# apt-get, starts the program the menu entry names under Xvfb and openbox as
+# an ordinary user (who cannot write /usr/bin), deals and quits with Q, finds
+# the settings in that user's ~/.config/quorvel, starts again and finds them
+# kept, then removes the package. Run as root: tools/test-package.sh
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+if [[ "$(id -u)" -ne 0 ]]; then
+  echo "test-package: run as root (it installs and removes the package)" >&2
+  exit 1
+fi
+
+app=org.quorvel.Quorvel
+player_uid=65534  # nobody: an account that owns nothing on the system
+player_gid="$(getent group nogroup | cut -d: -f3 || true)"
+player_gid="${player_gid:-65534}"
+work="$(mktemp -d)"
+chmod 755 "$work"
+home="$work/home"
+mkdir "$home"
+chown "$player_uid:$player_gid" "$home"
+xvfb="" wm="" game="" installed_here=0
+
+cleanup() {
+  for pid in $game $wm $xvfb; do kill "$pid" 2>/dev/null || true; done
+  if [[ $installed_here -eq 1 ]] && dpkg-query -W -f='${Status}' quorvel 2>/dev/null | grep -q "ok installed"; then
+    apt-get purge -y -qq quorvel >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "test-package: $*" >&2
+  exit 1
+}
+
+make package >/dev/null
+debs=(build/package/quorvel_*.deb)
+[[ ${#debs[@]} -eq 1 && -f "${debs[0]}" ]] || fail "expected one package in build/package, found: ${debs[*]}"
+deb="${debs[0]}"
+echo "package: $deb"
+dpkg-deb -f "$deb" Depends
+
+if dpkg-query -W -f='${Status}' quorvel 2>/dev/null | grep -q "ok installed"; then
+  fail "quorvel is installed already; remove it first so that this test installs exactly this package"
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get install -y -qq "./$deb" >/dev/null 2>"$work/apt.err" || { cat "$work/apt.err" >&2; fail "apt-get install failed"; }
+installed_here=1
+dpkg-query -W -f='${Status}' quorvel | grep -q "ok installed" || fail "not installed after apt-get install"
+
+# What the menu entry starts, and the icon it shows.
+entry="/usr/share/applications/$app.desktop"
+[[ -f "$entry" ]] || fail "no menu entry $entry"
+command="$(sed -n 's/^Exec=//p' "$entry")"
+icon="$(sed -n 's/^Icon=//p' "$entry")"
+program="$(command -v "${command%% *}")" || fail "the menu entry's Exec=$command is not on PATH"
+[[ "$program" == /usr/bin/quorvel ]] || fail "the menu entry starts $program"
+[[ -f "/usr/share/icons/hicolor/scalable/apps/$icon.svg" && -f "/usr/share/icons/hicolor/48x48/apps/$icon.png" ]] ||
+  fail "the menu entry's icon $icon is not installed"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+
+settings="$home/.config/quorvel/quorvel.DAT"
+# One run of the installed game as the player: wait for its window, check
+# that the sounds were found, press the keys given, then Q, and wait for the end.
+play() {
+  setpriv --reuid="$player_uid" --regid="$player_gid" --clear-groups \
+    env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
+    $command >"$work/game.out" 2>"$work/game.err" &
+  game=$!
+  local window=""
+  for _ in $(seq 100); do
+    window="$(xdotool search --name '^Quorvel V2.0' 2>/dev/null | head -1 || true)"
+    [[ -n "$window" ]] && break
+    kill -0 "$game" 2>/dev/null || { cat "$work/game.err" >&2; fail "the game ended before its window showed"; }
+    sleep 0.1
+  done
+  [[ -n "$window" ]] || fail "no game window after 10 s"
+  sleep 2  # the start-up sound check
+  if xdotool search --name 'Missing Wave File' >/dev/null 2>&1; then
+    fail "the installed game did not find its wave files"
+  fi
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  for key in "$@" q; do
+    xdotool key "$key"
+    sleep 1
+  done
+  for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game" 2>/dev/null && fail "the game did not end after Q"
+  local status=0
+  wait "$game" || status=$?
+  game=""
+  [[ $status -eq 0 ]] || { cat "$work/game.err" >&2; fail "the game ended with status $status"; }
+}
+
+# First run: deal once, quit.
+play space
+[[ -f "$settings" ]] || fail "no settings in $settings after quitting"
+[[ "$(stat -c %u "$settings")" == "$player_uid" ]] || fail "$settings is not the player's"
+[[ "$(stat -c %a "$(dirname "$settings")")" == 700 ]] || fail "the settings folder is not the player's alone"
+[[ ! -e /usr/bin/quorvel.DAT ]] || fail "a settings file appeared in /usr/bin"
+grep -q '^\[Form\]' "$settings" && grep -q '^nsize=3$' "$settings" || fail "unexpected settings: $(cat "$settings")"
+# The deal moved size 3's sequence on from its first values.
+first_curr="$(grep '^curr3[0-5]=' "$settings" | tr '\n' ' ')"
+[[ "$first_curr" != "curr30=4 curr31=16 curr32=1 curr33=2 curr34=0 curr35=1 " ]] ||
+  fail "the deal was not saved: $first_curr"
+# The player turns the sound off by hand between runs.
+sed -i 's/^soundon=1$/soundon=0/' "$settings"
+kept="$(cat "$settings")"
+
+# Second run: quit at once; everything read must be written back as it was.
+play
+[[ "$(cat "$settings")" == "$kept" ]] || fail "settings not kept over a restart: $(diff <(echo "$kept") "$settings")"
+echo "settings kept in $settings over a restart"
+
+apt-get purge -y -qq quorvel >/dev/null
+installed_here=0
+[[ ! -e /usr/bin/quorvel && ! -e /usr/share/quorvel && ! -e "$entry" ]] || fail "files left after removal"
+echo "package installed, played and removed"
