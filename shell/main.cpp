@@ -29,9 +29,8 @@ void printHelp() {
         "Keys: Space GO, A again, W quick start, S sweep, H hints bar,\n"
         "      Z X C V B N choose a column, Q quit (the settings are saved).\n"
         "\n");
-    if (!files.beside.empty()) std::printf("Settings: %s, read first when present\n  and then %s\n",
-                                           files.beside.c_str(), files.own.c_str());
-    else std::printf("Settings: %s\n", files.own.c_str());
+    std::printf("Settings: %s\n", files.own.c_str());
+    if (!files.beside.empty()) std::printf("  (read after %s, when there is one)\n", files.beside.c_str());
     std::printf(
         "Problems: see \"Reporting a problem\" in the README (installed in\n"
         "  %s). MIT licence.\n",

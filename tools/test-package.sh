@@ -3,7 +3,8 @@
 # apt-get, starts the program the menu entry names under Xvfb and openbox as
 # an ordinary user (who cannot write /usr/bin), deals and quits with Q, finds
 # the settings in that user's ~/.config/quorvel, starts again and finds them
-# kept, then removes the package. Run as root: tools/test-package.sh
+# kept; sees it draw its window on a headless Wayland compositor too; then
+# removes the package. Run as root: tools/test-package.sh
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 if [[ "$(id -u)" -ne 0 ]]; then
@@ -121,6 +122,34 @@ kept="$(cat "$settings")"
 play
 [[ "$(cat "$settings")" == "$kept" ]] || fail "settings not kept over a restart: $(diff <(echo "$kept") "$settings")"
 echo "settings kept in $settings over a restart"
+
+# The same program on a Wayland compositor (weston's headless back end):
+# nothing can press keys there, so it is seen drawing its window and ended.
+kill "$wm" "$xvfb" 2>/dev/null || true
+wm="" xvfb=""
+runtime="$work/run"
+mkdir -m 700 "$runtime"
+XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket=quorvel-test --width=1024 --height=768 \
+  --use-pixman --debug --idle-time=0 >"$work/weston.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [[ -S "$runtime/quorvel-test" ]] && break; sleep 0.1; done
+[[ -S "$runtime/quorvel-test" ]] || { cat "$work/weston.log" >&2; fail "weston did not start"; }
+env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=quorvel-test QT_QPA_PLATFORM=wayland \
+  SDL_AUDIODRIVER=dummy $command >"$work/game.out" 2>"$work/game.err" &
+game=$!
+sleep 4
+kill -0 "$game" 2>/dev/null || { cat "$work/game.err" >&2; fail "the game did not keep running under Wayland"; }
+(cd "$work" && XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=quorvel-test timeout 20 weston-screenshooter) ||
+  fail "no screenshot from weston"
+shots=("$work"/wayland-screenshot-*.png)
+# Most of a maximised game window is its own blue.
+blue="$(convert "${shots[0]}" -alpha off -fill black +opaque "rgb(98,98,255)" -fill white -opaque "rgb(98,98,255)" \
+  -format "%[fx:mean>0.4]" info:)"
+[[ "$blue" == 1 ]] || fail "the game window does not show under Wayland (${shots[0]})"
+kill "$game"
+wait "$game" 2>/dev/null || true
+game=""
+echo "the game shows its window under Wayland"
 
 apt-get purge -y -qq quorvel >/dev/null
 installed_here=0
