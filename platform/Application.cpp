@@ -163,6 +163,10 @@ std::string executablePath() {
     return std::string(buf, std::size_t(n));
 }
 
+void setDesktopEntryName(const char* name) {
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(name ? name : ""));
+}
+
 int screenWidth() {
     if (!headlessMode && QGuiApplication::primaryScreen()) return QGuiApplication::primaryScreen()->geometry().width();
     return headlessScreenWidth;

@@ -17,6 +17,9 @@ void showException(const char* text);
 bool headless();  // started on the offscreen platform
 
 std::string executablePath();  // full path of the running program
+// The desktop entry's name without ".desktop": on Wayland the window is
+// matched to its menu entry, and so to its icon, by this name.
+void setDesktopEntryName(const char* name);
 
 int screenWidth();
 int screenHeight();

@@ -12,6 +12,9 @@
 #ifndef QUORVEL_VERSION
 #define QUORVEL_VERSION "2.0"
 #endif
+#ifndef QUORVEL_APP_ID
+#define QUORVEL_APP_ID "org.quorvel.Quorvel"
+#endif
 #ifndef QUORVEL_DOC_DIR
 #define QUORVEL_DOC_DIR "/usr/local/share/doc/quorvel"
 #endif
@@ -55,6 +58,7 @@ int answerArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc > 1) return answerArguments(argc, argv);
     platform::initializeApplication(argc, argv, false);
+    platform::setDesktopEntryName(QUORVEL_APP_ID);
     // Before a sound holds the thread, the windows show what was drawn so far.
     platform::setBeforeSoundHook(platform::repaintAllForms);
     try {
