@@ -2,11 +2,12 @@
 #   make play   install what is missing, build, start the game
 #   make test   install what is missing, build, run every test headless
 # Also: make sanitize (the tests under ASan/UBSan), make bench.
+# The browser: make web (build/web/web), make web-test, make web-play.
 JOBS ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS = -DQUORVEL_WERROR=$(WERROR)
 
-.PHONY: deps play test sanitize bench build-default build-release clean
+.PHONY: deps play test sanitize bench build-default build-release clean web web-test web-play
 
 deps:
 	@bash tools/install-deps.sh
@@ -33,6 +34,20 @@ sanitize: deps
 
 bench: build-release
 	./build/release/bench/quorvel_bench
+
+# The browser build: Emscripten's optimiser needs Debian's node modules.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+web: deps
+	$(WEB_ENV) cmake --preset web $(CMAKE_FLAGS) >/dev/null
+	$(WEB_ENV) cmake --build --preset web -j $(JOBS)
+
+web-test: web
+	$(WEB_ENV) ctest --preset web -j $(JOBS)
+
+# Serves the page on 127.0.0.1 (a free port; PORT=8000 to choose) until Ctrl-C.
+web-play: web
+	python3 web/serve.py --root build/web/web $(if $(PORT),--port $(PORT))
 
 clean:
 	rm -rf build

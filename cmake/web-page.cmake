@@ -1,0 +1,1 @@
+# page: filled in below
