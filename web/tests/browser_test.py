@@ -89,6 +89,9 @@ def run(root, page, artefacts, chromium):
             b.key("Enter")
             b.wait_for("window.quorvel.ready", what="the first frame")
             check(b.evaluate("window.quorvelDemo.log.includes('box 0')"), "Enter chose OK")
+            t = b.evaluate("window.quorvel.times")
+            print(f"times: start overlay {t['overlay']:.0f} ms after navigation; first frame "
+                  f"{t['firstFrame'] - t['start']:.0f} ms after the start click (cues and box included)")
 
             size = b.evaluate("""(() => { const c = document.getElementById('screen');
                 return [c.width, c.height, parseFloat(c.style.width), parseFloat(c.style.height)]; })()""")
@@ -149,8 +152,6 @@ def run(root, page, artefacts, chromium):
             b.wait_for("window.quorvel && window.quorvel.overlay", what="the overlay after reload")
             stored = b.evaluate("localStorage.getItem(window.quorvel.settingsKey)")
             check(stored == "[Demo]\nstarts=2\n", f"leaving the page saved the settings: {stored!r}")
-            times = b.evaluate("window.quorvel.times")
-            print(f"times (ms since navigation): start overlay {times['overlay']:.0f}")
         finally:
             b.close()
     return check.failures
