@@ -3,11 +3,12 @@
 #   make test   install what is missing, build, run every test headless
 # Also: make sanitize (the tests under ASan/UBSan), make bench, make package
 # (the Debian package, build/package/quorvel_*.deb, installed to /usr).
+# The browser: make web (build/web/web), make web-test, make web-play.
 JOBS ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS = -DQUORVEL_WERROR=$(WERROR)
 
-.PHONY: deps play test sanitize bench package build-default build-release clean
+.PHONY: deps play test sanitize bench package build-default build-release clean web web-test web-play
 
 deps:
 	@bash tools/install-deps.sh
@@ -40,6 +41,20 @@ package: deps
 	  -DQUORVEL_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build build/package -j $(JOBS)
 	cd build/package && cpack -G DEB
+
+# The browser build: Emscripten's optimiser needs Debian's node modules.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+web: deps
+	$(WEB_ENV) cmake --preset web $(CMAKE_FLAGS) >/dev/null
+	$(WEB_ENV) cmake --build --preset web -j $(JOBS)
+
+web-test: web
+	$(WEB_ENV) ctest --preset web -j $(JOBS)
+
+# Serves the page on 127.0.0.1 (a free port; PORT=8000 to choose) until Ctrl-C.
+web-play: web
+	python3 web/serve.py --root build/web/web $(if $(PORT),--port $(PORT))
 
 clean:
 	rm -rf build

@@ -1,0 +1,195 @@
+// The calls of web/quorvel_web.h (--js-library). The page's state and its
+// DOM work live in QuorvelPage (web/page.js); these only move values between
+// the program's memory and the page. qweb_play_sound, qweb_wait_event and
+// qweb_message_box wait through Asyncify.
+mergeInto(LibraryManager.library, {
+  $QWeb__deps: ['$Asyncify'],
+  $QWeb: {
+    // A call that waits is made a second time when the program resumes, and
+    // must then reach Asyncify.handleSleep again to finish the resume, so
+    // its shortcuts that answer at once are only for a first call.
+    resuming: function () { return Asyncify.state === Asyncify.State.Rewinding; },
+    fontOf: function (ptr) {
+      // struct QwebFont { const char* name; int pixelSize, bold, italic, underline; }
+      var namePtr = HEAP32[ptr >> 2];
+      return {
+        name: namePtr ? UTF8ToString(namePtr) : 'Arial',
+        pixelSize: HEAP32[(ptr + 4) >> 2] || 11,
+        bold: HEAP32[(ptr + 8) >> 2] !== 0,
+        italic: HEAP32[(ptr + 12) >> 2] !== 0,
+        underline: HEAP32[(ptr + 16) >> 2] !== 0
+      };
+    },
+    // Copies w x h RGBA pixels of a 2D context into the program's memory.
+    copyOut: function (context, ptr, w, h, process) {
+      var data = context.getImageData(0, 0, w, h).data;
+      if (process) process(data);
+      HEAPU8.set(data, ptr);
+    },
+    blitImage: null
+  },
+
+  qweb_viewport_width: function () {
+    var s = document.getElementById('stage');
+    return Math.max(1, Math.floor(s ? s.clientWidth : window.innerWidth));
+  },
+  qweb_viewport_height: function () {
+    var s = document.getElementById('stage');
+    return Math.max(1, Math.floor(s ? s.clientHeight : window.innerHeight));
+  },
+  qweb_device_pixel_ratio: function () { return QuorvelPage.ratio(); },
+
+  qweb_set_canvas_size: function (width, height) {
+    var page = QuorvelPage, ratio = page.ratio();
+    page.cssWidth = width;
+    page.cssHeight = height;
+    page.canvas.width = Math.ceil(width * ratio);
+    page.canvas.height = Math.ceil(height * ratio);
+    page.canvas.style.width = width + 'px';
+    page.canvas.style.height = height + 'px';
+  },
+
+  qweb_blit__deps: ['$QWeb'],
+  qweb_blit: function (ptr, stride, x, y, w, h) {
+    var page = QuorvelPage, c = page.canvas;
+    x = Math.max(0, x); y = Math.max(0, y);
+    w = Math.min(w, c.width - x, (stride >> 2) - x);
+    h = Math.min(h, c.height - y);
+    if (w <= 0 || h <= 0 || (stride & 3)) return;
+    var img = QWeb.blitImage;
+    if (!img || img.width < w || img.height < h) img = QWeb.blitImage = page.context.createImageData(w, h);
+    var out = img.data, rowBytes = w * 4, line = img.width * 4;
+    for (var r = 0; r < h; ++r) {
+      var from = ptr + (y + r) * stride + x * 4;
+      out.set(HEAPU8.subarray(from, from + rowBytes), r * line);
+    }
+    // The canvas is opaque: whatever the alpha bytes hold, show the colour.
+    for (var r2 = 0; r2 < h; ++r2)
+      for (var i = r2 * line + 3, end = i + rowBytes; i < end; i += 4) out[i] = 255;
+    page.context.putImageData(img, x, y, 0, 0, w, h);
+    page.markReady();
+  },
+
+  qweb_set_cursor: function (cssPtr) { QuorvelPage.setCursor(UTF8ToString(cssPtr)); },
+  qweb_set_caption: function (textPtr) { document.title = UTF8ToString(textPtr); },
+  qweb_show_hint: function (textPtr, x, y) { QuorvelPage.showHint(UTF8ToString(textPtr), x, y); },
+
+  qweb_text_metrics__deps: ['$QWeb'],
+  qweb_text_metrics: function (fontPtr, textPtr, widthPtr, heightPtr, ascentPtr) {
+    var ctx = QuorvelPage.scratchOf(1, 1);
+    ctx.font = QuorvelPure.cssFont(QWeb.fontOf(fontPtr), 1);
+    var m = ctx.measureText(UTF8ToString(textPtr));
+    var ascent = Math.round(m.fontBoundingBoxAscent), descent = Math.round(m.fontBoundingBoxDescent);
+    if (widthPtr) HEAP32[widthPtr >> 2] = Math.round(m.width);
+    if (heightPtr) HEAP32[heightPtr >> 2] = ascent + descent;
+    if (ascentPtr) HEAP32[ascentPtr >> 2] = ascent;
+  },
+
+  qweb_text_render__deps: ['$QWeb'],
+  qweb_text_render: function (fontPtr, textPtr, rgb, ratio, ptr, w, h) {
+    if (w <= 0 || h <= 0) return;
+    var font = QWeb.fontOf(fontPtr);
+    var ctx = QuorvelPage.scratchOf(w, h);
+    ctx.font = QuorvelPure.cssFont(font, 1);
+    var ascent = ctx.measureText('Hg').fontBoundingBoxAscent;
+    ctx.font = QuorvelPure.cssFont(font, ratio);
+    ctx.fillStyle = '#000';
+    ctx.textBaseline = 'alphabetic';
+    var text = UTF8ToString(textPtr), base = Math.round(ascent * ratio);
+    ctx.fillText(text, 0, base);
+    if (font.underline) {
+      var width = ctx.measureText(text).width;
+      var thick = Math.max(1, Math.round(font.pixelSize * ratio / 14));
+      ctx.fillRect(0, base + thick, width, thick);
+    }
+    QWeb.copyOut(ctx, ptr, w, h, function (d) { QuorvelPure.hardEdgedText(d, rgb >>> 0); });
+  },
+
+  qweb_picture_render__deps: ['$QWeb'],
+  qweb_picture_render: function (namePtr, greyed, ptr, w, h) {
+    var img = QuorvelPage.pictures[UTF8ToString(namePtr)];
+    if (!img || w <= 0 || h <= 0) return 0;
+    var ctx = QuorvelPage.scratchOf(w, h);
+    ctx.drawImage(img, 0, 0, w, h);
+    QWeb.copyOut(ctx, ptr, w, h, greyed ? QuorvelPure.greyed : null);
+    return 1;
+  },
+
+  qweb_play_sound__deps: ['$Asyncify', '$QWeb'],
+  qweb_play_sound: function (namePtr) {
+    var page = QuorvelPage, name = UTF8ToString(namePtr);
+    // Known to be missing or undecodable, or no audio at all: fail at once.
+    if (!QWeb.resuming() && (!page.audio || page.sounds[name] === null)) return 0;
+    return Asyncify.handleSleep(function (wakeUp) {
+      page.soundFor(name, function (buffer) {
+        if (!buffer) { wakeUp(0); return; }
+        var source = page.audio.createBufferSource();
+        source.buffer = buffer;
+        source.connect(page.audio.destination);
+        var woken = false;
+        var finish = function () {
+          if (woken) return;
+          woken = true;
+          clearTimeout(guard);
+          wakeUp(1);
+        };
+        source.onended = finish;
+        // The cue's length is what the game waits for; should the context be
+        // held (a hidden tab), the clock ends the wait all the same.
+        var guard = setTimeout(finish, buffer.duration * 1000 + 250);
+        source.start();
+      });
+    });
+  },
+
+  qweb_next_event: function (ptr) {
+    var e = QuorvelPage.queue.shift();
+    if (!e) return 0;
+    HEAP32[ptr >> 2] = e.type;
+    HEAP32[(ptr + 4) >> 2] = e.key || 0;
+    HEAP32[(ptr + 8) >> 2] = e.button || 0;
+    HEAP32[(ptr + 12) >> 2] = e.x || 0;
+    HEAP32[(ptr + 16) >> 2] = e.y || 0;
+    HEAP32[(ptr + 20) >> 2] = e.shift || 0;
+    HEAPF64[(ptr + 24) >> 3] = e.time || 0;
+    return 1;
+  },
+
+  qweb_wait_event__deps: ['$Asyncify', '$QWeb'],
+  qweb_wait_event: function (timeoutMs) {
+    var page = QuorvelPage;
+    if (!QWeb.resuming()) {
+      if (page.queue.size() > 0) return 1;
+      if (timeoutMs === 0) return 0;
+    }
+    return Asyncify.handleSleep(function (wakeUp) {
+      var timer = 0;
+      page.waiter = function () { clearTimeout(timer); wakeUp(page.queue.size() > 0 ? 1 : 0); };
+      if (timeoutMs > 0) timer = setTimeout(function () { page.waiter = null; wakeUp(page.queue.size() > 0 ? 1 : 0); }, timeoutMs);
+    });
+  },
+
+  qweb_now_ms: function () { return performance.now(); },
+
+  qweb_message_box__deps: ['$Asyncify'],
+  qweb_message_box: function (captionPtr, textPtr, icon, buttonsPtr) {
+    var caption = UTF8ToString(captionPtr), text = UTF8ToString(textPtr);
+    var buttons = UTF8ToString(buttonsPtr).split('|').filter(function (b) { return b.length > 0; });
+    return Asyncify.handleSleep(function (wakeUp) {
+      QuorvelPage.messageBox(caption, text, icon, buttons, function (index) { wakeUp(index); });
+    });
+  },
+
+  qweb_settings_read: function (outPtr, size) {
+    var text = QuorvelPage.readSettings();
+    if (text === null) return -1;
+    if (size > 0) stringToUTF8(text, outPtr, size);
+    return lengthBytesUTF8(text);
+  },
+  qweb_settings_write: function (textPtr) {
+    return QuorvelPage.writeSettings(UTF8ToString(textPtr)) ? 1 : 0;
+  },
+
+  qweb_ready: function () { QuorvelPage.markReady(); },
+  qweb_quit: function () { QuorvelPage.quit(); }
+});

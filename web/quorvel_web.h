@@ -1,0 +1,102 @@
+#pragma once
+// What the browser page offers the game's front end (web/library.js): the
+// canvas, text and pictures rendered into RGBA pixels, sound cues that the
+// caller waits for, the input queue, the clock, modal message boxes and the
+// settings text in the browser's storage.
+//
+// The calls marked "waits" suspend the program through Asyncify while the
+// page goes on drawing and queueing input; the program must be linked with
+// them in ASYNCIFY_IMPORTS (cmake/web-page.cmake does that).
+#include <cstdint>
+
+extern "C" {
+
+// --- Canvas -------------------------------------------------------------------
+// The page area the game may fill, in CSS pixels (the "maximised" window).
+int qweb_viewport_width(void);
+int qweb_viewport_height(void);
+double qweb_device_pixel_ratio(void);
+// Sizes the canvas to width x height CSS pixels; its pixels are device
+// pixels, width * ratio by height * ratio, rounded up.
+void qweb_set_canvas_size(int width, int height);
+// Copies the rectangle (x, y, w, h) of an RGBA picture (device pixels,
+// `stride` bytes a line, its top-left pixel at the canvas's (0, 0)) onto the
+// canvas. The alpha bytes are ignored: the canvas is opaque.
+void qweb_blit(const void* rgba, int stride, int x, int y, int w, int h);
+void qweb_set_cursor(const char* css);  // "default", or "game" for the arrow picture
+void qweb_set_caption(const char* text);
+// A tool tip at (x, y) CSS pixels of the canvas; an empty text hides it.
+void qweb_show_hint(const char* text, int x, int y);
+
+// --- Text and pictures --------------------------------------------------------
+struct QwebFont {
+    const char* name;  // the design's font name ("Arial", "Comic Sans MS", ...)
+    int pixelSize;     // CSS pixels
+    int bold, italic, underline;
+};
+// Advance width and height (ascent + descent) of the text in CSS pixels; the
+// baseline lies `ascent` below the top.
+void qweb_text_metrics(const QwebFont* font, const char* text, int* width, int* height, int* ascent);
+// Renders the text, hard-edged as on the desktop, into an RGBA picture of
+// w x h device pixels (ratio device pixels a CSS pixel): text pixels get
+// `rgb` (0xRRGGBB) and alpha 255, the others alpha 0.
+void qweb_text_render(const QwebFont* font, const char* text, std::uint32_t rgb, double ratio,
+                      void* rgba, int w, int h);
+// Renders a picture of resources/ (e.g. "go.svg") scaled into w x h device
+// pixels of RGBA (alpha kept), greyed when asked; 0 when there is no such
+// picture.
+int qweb_picture_render(const char* name, int greyed, void* rgba, int w, int h);
+
+// --- Sound --------------------------------------------------------------------
+// Plays a wave file by bare name and waits until it has ended; returns 1.
+// Returns 0 at once when the file is missing or cannot be decoded.
+int qweb_play_sound(const char* name);
+
+// --- Input and clock ------------------------------------------------------------
+enum QwebEventType : int {
+    QWEB_KEY_DOWN = 1,
+    QWEB_MOUSE_DOWN = 2,
+    QWEB_MOUSE_MOVE = 3,
+    QWEB_MOUSE_UP = 4,
+    QWEB_RESIZE = 5,   // the page area changed
+    QWEB_CLOSE = 6     // the page is being left
+};
+enum QwebShift : int { QWEB_SHIFT = 1, QWEB_CTRL = 2, QWEB_ALT = 4 };
+struct QwebEvent {
+    int type;
+    int key;     // key down: the key code (letters 'A'..'Z', space 32, Escape 27, Enter 13)
+    int button;  // mouse: 0 left, 1 middle, 2 right
+    int x, y;    // mouse: CSS pixels in the canvas
+    int shift;   // QwebShift bits
+    double time; // browser clock, milliseconds
+};
+// Takes the oldest queued event; 0 when the queue is empty.
+int qweb_next_event(QwebEvent* out);
+// Waits until an event is queued or `timeoutMs` have passed (negative: no
+// limit); returns 1 when an event is waiting.
+int qweb_wait_event(int timeoutMs);
+// The browser's clock in milliseconds (monotonic).
+double qweb_now_ms(void);
+
+// --- Message boxes --------------------------------------------------------------
+enum QwebIcon : int { QWEB_ICON_NONE = 0, QWEB_ICON_WARNING = 1, QWEB_ICON_INFORMATION = 2,
+                      QWEB_ICON_ERROR = 3 };
+// Shows an in-page modal box with a caption, text (lines split at '\n'), an
+// icon and buttons (their captions separated by '|'); waits until one is
+// chosen and returns its index. Enter chooses the first button, Escape the
+// last. Input to the game is dropped while the box is up, as a modal box on
+// the desktop keeps it from the window.
+int qweb_message_box(const char* caption, const char* text, int icon, const char* buttons);
+
+// --- Settings -------------------------------------------------------------------
+// The settings file's text as kept in the browser's storage: copies it (with
+// its terminating zero, cut to `size`) and returns its length, or -1 when
+// nothing is stored.
+int qweb_settings_read(char* out, int size);
+// Stores the text; 0 when the browser refuses (storage full or disabled).
+int qweb_settings_write(const char* text);
+
+// --- Life cycle -----------------------------------------------------------------
+void qweb_ready(void);  // the first frame is on the canvas
+void qweb_quit(void);   // the game has ended; the page says so
+}
