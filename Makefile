@@ -1,12 +1,13 @@
 # The two commands that do all the set-up on a fresh machine:
 #   make play   install what is missing, build, start the game
 #   make test   install what is missing, build, run every test headless
-# Also: make sanitize (the tests under ASan/UBSan), make bench.
+# Also: make sanitize (the tests under ASan/UBSan), make bench, make fuzz
+# (every libFuzzer target for FUZZ_SECONDS each, built with clang).
 JOBS ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS = -DQUORVEL_WERROR=$(WERROR)
 
-.PHONY: deps play test sanitize bench build-default build-release clean
+.PHONY: deps play test sanitize bench fuzz build-default build-release clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -33,6 +34,12 @@ sanitize: deps
 
 bench: build-release
 	./build/release/bench/quorvel_bench
+
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake --preset fuzz $(CMAKE_FLAGS) >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	bash fuzz/run.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build
