@@ -4,11 +4,12 @@
 # Also: make sanitize (the tests under ASan/UBSan), make bench, make package
 # (the Debian package, build/package/quorvel_*.deb, installed to /usr).
 # The browser: make web (build/web/web), make web-test, make web-play.
+# make fuzz: every libFuzzer target for FUZZ_SECONDS each, built with clang.
 JOBS ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS = -DQUORVEL_WERROR=$(WERROR)
 
-.PHONY: deps play test sanitize bench package build-default build-release clean web web-test web-play
+.PHONY: deps play test sanitize bench package fuzz build-default build-release clean web web-test web-play
 
 deps:
 	@bash tools/install-deps.sh
@@ -55,6 +56,12 @@ web-test: web
 # Serves the page on 127.0.0.1 (a free port; PORT=8000 to choose) until Ctrl-C.
 web-play: web
 	python3 web/serve.py --root build/web/web $(if $(PORT),--port $(PORT))
+
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake --preset fuzz $(CMAKE_FLAGS) >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	bash fuzz/run.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

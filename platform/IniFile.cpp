@@ -2,12 +2,15 @@
 // touch is written back exactly as it was read.
 #include "platform/IniFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,17 +102,133 @@ bool parseInteger(std::string_view s, int& out) {
     return true;
 }
 
+// Far beyond any real settings file (a few hundred bytes): a bigger one is
+// not ours, and reading it would only cost time and memory.
+constexpr std::size_t kMaxFileBytes = 1u << 20;
+
+// Some folders hold several links deep; a chain longer than this is a loop.
+constexpr int kMaxLinks = 40;
+
+bool readWholeFile(const std::string& path, std::string& text) {
+    if (path.empty()) return false;
+    // The path is checked before it is opened: opening a FIFO waits for a
+    // writer, and opening a device may do something of its own.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || std::uint64_t(st.st_size) > kMaxFileBytes)
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    // It may have been swapped for something else in between.
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char buf[4096];
+    while (ok) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        text.append(buf, std::size_t(n));
+        if (text.size() > kMaxFileBytes) ok = false;  // it grew while being read
+    }
+    ::close(fd);
+    if (!ok) text.clear();
+    return ok;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a save replaces. A link is followed to the file it names (also a
+// file still to be made), so that the rename happens in that file's own
+// folder and the link stays. A link to a FIFO or a device is no settings
+// file: the link itself is then replaced, as such a file would be. False for
+// a folder and for a loop of links.
+bool saveTarget(const std::string& path, std::string& target) {
+    std::string at = path;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            target = at;  // missing: made there (the folder may be missing too)
+            return true;
+        }
+        if (S_ISDIR(st.st_mode)) return false;
+        if (!S_ISLNK(st.st_mode)) {
+            target = S_ISREG(st.st_mode) ? at : path;
+            return true;
+        }
+        std::string link(std::size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
+        if (n <= 0 || std::size_t(n) >= link.size()) return false;
+        link.resize(std::size_t(n));
+        at = link.front() == '/' ? link : folderOf(at) + "/" + link;
+    }
+    return false;
+}
+
+bool isTempSuffix(std::string_view s) {
+    // What mkstemp puts in place of "XXXXXX".
+    if (s.size() != 6) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
+}
+
+// A save that was killed leaves its new file behind; another game saving at
+// this moment holds a lock on its own, which is kept.
+void removeStaleTempFiles(const std::string& folder, const std::string& name) {
+    DIR* d = ::opendir(folder.c_str());
+    if (d == nullptr) return;
+    const std::string prefix = name + ".tmp-";
+    const int dirFd = ::dirfd(d);
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view entry = e->d_name;
+        if (entry.size() != prefix.size() + 6 || entry.substr(0, prefix.size()) != prefix ||
+            !isTempSuffix(entry.substr(prefix.size())))
+            continue;
+        const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dirFd, e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(d);
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+// So that the new name itself survives a power cut. Some file systems
+// cannot sync a folder; the file is in place all the same.
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
-    std::FILE* f = std::fopen(path_.c_str(), "rb");
-    if (f == nullptr) return;  // a missing file reads as empty
     std::string text;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-    if (text.empty()) return;
+    // Anything but a readable regular file of a sane size reads as no file.
+    if (!readWholeFile(path_, text) || text.empty()) return;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -214,33 +333,46 @@ bool TIniFile::updateFile() {
         if (i + 1 < lines_.size() || finalNewline_) text += '\n';
     }
 
-    std::string temp = path_ + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    // The new file gets the old one's permissions, or the usual ones.
+    std::string target;
+    if (!saveTarget(path_, target)) return false;
     struct stat old {};
-    if (::stat(path_.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
+    const bool haveOld = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // A file without write permission is the player's wish that it stay as
+    // it is; as with any file we may not write, the save fails.
+    if (haveOld && ((old.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
+        return false;
+
+    const std::string folder = folderOf(target);
+    const std::string name = nameOf(target);
+    removeStaleTempFiles(folder, name);
+
+    std::string temp = folder + "/" + name + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    // Held until the rename, so that another game's clean-up keeps it.
+    ::flock(fd, LOCK_EX);
+    // The new file gets the old one's permissions and owner, or the usual
+    // permissions.
+    if (haveOld) {
+        ::fchmod(fd, old.st_mode & 0777);
+        struct stat made {};
+        // When that is not allowed the file stays ours, which still works.
+        if (::fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+            ::fchown(fd, old.st_uid, old.st_gid) != 0)
+            made = {};
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += std::size_t(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), path_.c_str()) != 0) ok = false;
-    if (!ok) {
+    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    const bool renamed = written && std::rename(temp.c_str(), target.c_str()) == 0;
+    ::close(fd);  // after the fsync nothing of the file is left to fail here
+    if (!renamed) {
         ::unlink(temp.c_str());
         return false;
     }
+    syncFolder(folder);
     return true;
 }
 

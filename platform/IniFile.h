@@ -1,10 +1,13 @@
 #pragma once
 // A settings file in INI layout. The whole file is read when the object is
-// made; writes change the copy in memory (a key that exists is rewritten in
-// place, a missing one is appended to its section, a missing section is
-// appended to the file); updateFile() writes it back crash-safely (a new file
-// beside it, flushed, then renamed over the old one). Section and key names
-// are matched without regard to case; other sections, keys and lines are kept.
+// made (only a regular file of at most 1 MB: anything else reads as no file);
+// writes change the copy in memory (a key that exists is rewritten in place,
+// a missing one is appended to its section, a missing section is appended to
+// the file); updateFile() writes it back crash-safely (a new file beside it,
+// flushed, then renamed over the old one, and the folder flushed). A link is
+// saved through, in its target's folder; a read-only file is not replaced.
+// Section and key names are matched without regard to case; other sections,
+// keys and lines are kept.
 #include <string>
 #include <vector>
 
@@ -22,7 +25,8 @@ public:
     void WriteInteger(const char* section, const char* key, int value);
     void WriteBool(const char* section, const char* key, bool value);
     // Writes the file; false when it could not be written (the old file is
-    // then left as it was).
+    // then left as it was). New files left by a save that was killed are
+    // removed first.
     bool updateFile();
 
 private:

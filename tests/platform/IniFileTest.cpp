@@ -1,14 +1,21 @@
 // The settings file: reading rules, what writing keeps, and the crash-safe
 // update.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/IniFile.h"
 
@@ -36,14 +43,28 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    int filesInDir() const {
-        std::FILE* p = ::popen(("ls -A '" + dir + "' | wc -l").c_str(), "r");
+    int filesInDir() const { return filesIn(dir); }
+    static int filesIn(const std::string& folder) {
+        std::FILE* p = ::popen(("ls -A '" + folder + "' | wc -l").c_str(), "r");
         int n = -1;
         if (p) {
             if (std::fscanf(p, "%d", &n) != 1) n = -1;
             ::pclose(p);
         }
         return n;
+    }
+    static bool isRegular(const std::string& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+    static mode_t modeOf(const std::string& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+    static std::string linkOf(const std::string& p) {
+        char buf[4096];
+        const ssize_t n = ::readlink(p.c_str(), buf, sizeof buf);
+        return n > 0 ? std::string(buf, std::size_t(n)) : std::string();
     }
     std::string dir, path;
 };
@@ -156,6 +177,233 @@ TEST_F(IniFileTest, FailedUpdateKeepsTheOldFile) {
     EXPECT_EQ(filesInDir(), 2);
     ASSERT_TRUE(ini.updateFile());
     EXPECT_EQ(read(), "[Form]\nnsize=5\n");
+}
+
+// A FIFO, a device or a huge file in place of the settings file reads as no
+// file (at once, without reading it), and the save then puts a regular file
+// there.
+TEST_F(IniFileTest, OnlyARegularFileOfASaneSizeIsRead) {
+    const std::string settings = "[Form]\nnsize=4\n";
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path, const std::string& settings);
+        int expected;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, 3},
+        {"a link to a device",
+         [](const std::string& p, const std::string&) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }, 3},
+        {"exactly 1 MB",
+         [](const std::string& p, const std::string& s) {
+             std::ofstream(p, std::ios::binary) << s << ";" << std::string((1u << 20) - s.size() - 2, 'x') << "\n";
+         },
+         4},
+        {"a byte more than 1 MB",
+         [](const std::string& p, const std::string& s) {
+             std::ofstream(p, std::ios::binary) << s << ";" << std::string((1u << 20) - s.size() - 1, 'x') << "\n";
+         },
+         3},
+        {"a sparse 1 GB file",
+         [](const std::string& p, const std::string& s) {
+             std::ofstream(p, std::ios::binary) << s;
+             ASSERT_EQ(::truncate(p.c_str(), off_t(1) << 30), 0);
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(path.c_str());
+        c.make(path, settings);
+        // Something that waits on the FIFO's other end would be fed the
+        // settings; nothing may wait there.
+        std::thread feeder([&] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+            while (std::chrono::steady_clock::now() < until) {
+                const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    struct stat st {};
+                    if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
+                        EXPECT_EQ(::write(fd, settings.data(), settings.size()), ssize_t(settings.size()));
+                    }
+                    ::close(fd);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        TIniFile ini(path);
+        feeder.join();
+        EXPECT_EQ(ini.ReadInteger("Form", "nsize", 3), c.expected);
+        ini.WriteInteger("Form", "shape", 1);
+        ASSERT_TRUE(ini.updateFile());
+        EXPECT_TRUE(isRegular(path));
+        if (c.expected == 3) {
+            EXPECT_EQ(read(), "[Form]\nshape=1\n");
+        }
+        EXPECT_EQ(filesInDir(), 1);
+    }
+}
+
+TEST_F(IniFileTest, ALinkIsSavedThroughInItsTargetsFolder) {
+    const std::string real = dir + "/real";
+    ASSERT_EQ(::mkdir(real.c_str(), 0700), 0);
+    struct Case {
+        const char* what;
+        std::string link;         // what path links to
+        std::string secondLink;   // when set, real/MIDDLE.DAT links there and path to it
+        std::string target;       // the file that holds the settings afterwards
+        bool existed;
+    };
+    const Case cases[] = {
+        {"a relative link", "real/ONE.DAT", "", real + "/ONE.DAT", true},
+        {"an absolute link", real + "/TWO.DAT", "", real + "/TWO.DAT", true},
+        {"a link to a link", "real/MIDDLE.DAT", "THREE.DAT", real + "/THREE.DAT", true},
+        {"a link to a file still to be made", "real/FOUR.DAT", "", real + "/FOUR.DAT", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(path.c_str());
+        ::unlink((real + "/MIDDLE.DAT").c_str());
+        ASSERT_EQ(::symlink(c.link.c_str(), path.c_str()), 0);
+        if (!c.secondLink.empty()) {
+            ASSERT_EQ(::symlink(c.secondLink.c_str(), (real + "/MIDDLE.DAT").c_str()), 0);
+        }
+        if (c.existed) std::ofstream(c.target, std::ios::binary) << "[Form]\nnsize=4\n";
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadInteger("Form", "nsize", 3), c.existed ? 4 : 3);
+        ini.WriteInteger("Form", "nsize", 5);
+        ASSERT_TRUE(ini.updateFile());
+        EXPECT_EQ(linkOf(path), c.link);
+        EXPECT_TRUE(isRegular(c.target));
+        EXPECT_EQ(TIniFile(c.target).ReadInteger("Form", "nsize", 3), 5);
+        EXPECT_EQ(TIniFile(path).ReadInteger("Form", "nsize", 3), 5);
+        EXPECT_EQ(filesInDir(), 2);  // the link and the folder: no temporary file
+    }
+    EXPECT_EQ(filesIn(real), 4);  // the four files: no temporary file
+
+    // A link to a FIFO: no settings file, so the link is replaced; the FIFO
+    // is left alone.
+    const std::string fifo = real + "/PIPE";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::unlink(path.c_str());
+    ASSERT_EQ(::symlink(fifo.c_str(), path.c_str()), 0);
+    TIniFile piped(path);
+    piped.WriteInteger("Form", "nsize", 4);
+    ASSERT_TRUE(piped.updateFile());
+    EXPECT_TRUE(isRegular(path));
+    EXPECT_EQ(read(), "[Form]\nnsize=4\n");
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // A link to a folder, and a loop of links: nothing can be saved there.
+    for (const char* to : {"real", "QUORVEL.DAT"}) {
+        SCOPED_TRACE(to);
+        ::unlink(path.c_str());
+        ASSERT_EQ(::symlink(to, path.c_str()), 0);
+        TIniFile ini(path);
+        ini.WriteInteger("Form", "nsize", 4);
+        EXPECT_FALSE(ini.updateFile());
+        EXPECT_EQ(linkOf(path), to);
+    }
+}
+
+TEST_F(IniFileTest, TheFileKeepsItsModeAndAReadOnlyOneIsNotReplaced) {
+    struct Case {
+        mode_t mode;
+        bool saved;
+    };
+    const Case cases[] = {{0600, true}, {0640, true}, {0664, true}, {0604, true},
+                          {0444, false}, {0400, false}, {0000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ::unlink(path.c_str());
+        write("[Form]\nnsize=4\n");
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        TIniFile ini(path);
+        ini.WriteInteger("Form", "nsize", 5);
+        EXPECT_EQ(ini.updateFile(), c.saved);
+        EXPECT_EQ(modeOf(path), c.mode);
+        if (c.mode != 0) {
+            EXPECT_EQ(read(), c.saved ? "[Form]\nnsize=5\n" : "[Form]\nnsize=4\n");
+        }
+        EXPECT_EQ(filesInDir(), 1);
+    }
+}
+
+TEST_F(IniFileTest, TemporaryFilesOfAKilledSaveAreRemovedByTheNext) {
+    write("[Form]\nnsize=4\n");
+    const char* stale[] = {"QUORVEL.DAT.tmp-a1B2c3", "QUORVEL.DAT.tmp-XXXXXX", "QUORVEL.DAT.tmp-000000"};
+    const char* notOurs[] = {"QUORVEL.DAT.tmp-a1B2c", "QUORVEL.DAT.tmp-a1B2c34", "OTHER.DAT.tmp-a1B2c3",
+                             "QUORVEL.DAT.tmp-a1B2.3", "QUORVEL.DAT.bak"};
+    for (const char* name : stale) std::ofstream(dir + "/" + name) << "[Form]\nnsi";
+    for (const char* name : notOurs) std::ofstream(dir + "/" + name) << "keep";
+    // Another game's save in progress holds a lock on its file.
+    const std::string busy = dir + "/QUORVEL.DAT.tmp-busy00";
+    std::ofstream(busy) << "[Form]\n";
+    const int busyFd = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(busyFd, 0);
+    ASSERT_EQ(::flock(busyFd, LOCK_EX), 0);
+    // Of our pattern but not a file.
+    ASSERT_EQ(::mkdir((dir + "/QUORVEL.DAT.tmp-folder").c_str(), 0700), 0);
+
+    TIniFile ini(path);
+    ini.WriteInteger("Form", "nsize", 5);
+    ASSERT_TRUE(ini.updateFile());
+    EXPECT_EQ(read(), "[Form]\nnsize=5\n");
+    for (const char* name : stale) EXPECT_FALSE(isRegular(dir + "/" + name)) << name;
+    for (const char* name : notOurs) EXPECT_TRUE(isRegular(dir + "/" + name)) << name;
+    EXPECT_TRUE(isRegular(busy));
+    ::close(busyFd);
+    ASSERT_TRUE(ini.updateFile());
+    EXPECT_FALSE(isRegular(busy));
+    EXPECT_EQ(filesInDir(), 1 + int(std::size(notOurs)) + 1);
+}
+
+// A game killed at any moment of its save leaves the old file or the new
+// one, whole; the next save leaves no temporary file behind.
+TEST_F(IniFileTest, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
+    // Every version of the file is the same keys with one value throughout,
+    // so any mix of two versions, or a cut, shows.
+    const auto contents = [](int value) {
+        std::string text = "[Form]\n";
+        for (int k = 0; k < 60; ++k) text += "key" + std::to_string(k) + "=" + std::to_string(value) + "\n";
+        return text;
+    };
+    const auto save = [&](int value) {
+        TIniFile ini(path);
+        for (int k = 0; k < 60; ++k) ini.WriteInteger("Form", ("key" + std::to_string(k)).c_str(), value);
+        return ini.updateFile();
+    };
+    ASSERT_TRUE(save(0));
+    std::mt19937 random(20240611u);
+    int lastSeen = 0, killedWithTempFile = 0;
+    constexpr int kKills = 300;
+    for (int round = 0; round < kKills; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int value = lastSeen + 1;; ++value)
+                if (!save(value)) ::_exit(2);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
+
+        const int value = TIniFile(path).ReadInteger("Form", "key0", -1);
+        ASSERT_GE(value, lastSeen) << "round " << round;
+        ASSERT_EQ(read(), contents(value)) << "round " << round;
+        lastSeen = value;
+        if (filesInDir() > 1) ++killedWithTempFile;
+    }
+    ASSERT_TRUE(save(lastSeen + 1));
+    EXPECT_EQ(filesInDir(), 1);
+    EXPECT_EQ(read(), contents(lastSeen + 1));
+    // The kills did land inside saves, and the saves did go on.
+    EXPECT_GT(killedWithTempFile, 0);
+    EXPECT_GT(lastSeen, 0);
 }
 
 }  // namespace

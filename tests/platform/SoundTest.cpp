@@ -1,15 +1,21 @@
 // The play-sound call on SDL's dummy and disk drivers, its failures, the
 // recorder of the headless driver, and the cues the build generates.
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/Sound.h"
 
@@ -37,6 +43,53 @@ double secondsOf(const std::string& wave) {
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string le(std::uint32_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) s += char((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+// A PCM wave of `dataBytes` bytes of silence whose header claims `rate` and
+// `claimedBytes` of data.
+std::string wave(std::uint32_t rate, std::uint32_t dataBytes, std::uint32_t claimedBytes, int channels = 1,
+                 int bits = 16) {
+    const std::uint32_t frame = std::uint32_t(channels * bits / 8);
+    return "RIFF" + le(36 + claimedBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(std::uint32_t(channels), 2) +
+           le(rate, 4) + le(rate * frame, 4) + le(frame, 2) + le(std::uint32_t(bits), 2) + "data" +
+           le(claimedBytes, 4) + std::string(dataBytes, '\0');
+}
+
+// SDL names its playing threads "SDLAudioP<n>".
+int audioThreads() {
+    int n = 0;
+    DIR* d = ::opendir("/proc/self/task");
+    if (d == nullptr) return -1;
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudioP", 0) == 0) ++n;
+    }
+    ::closedir(d);
+    return n;
+}
+
+// How often this thread has gone to sleep so far.
+long wakeUps() {
+    std::ifstream status("/proc/thread-self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    return -1;
+}
+
+void runEventLoopFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 int hookCalls = 0;
@@ -100,21 +153,99 @@ TEST_F(SoundTest, DiskDriverWritesWhatIsPlayed) {
     EXPECT_GT(st.st_size, 0);
 }
 
-TEST_F(SoundTest, UnplayableFilesFailAtOnce) {
+// Whatever lies in place of a cue, the game goes on: a file that cannot be
+// played fails at once, a long one plays no longer than the longest cue.
+TEST_F(SoundTest, BrokenOrOddFilesLetTheGameGoOnWithinTheLongestCue) {
+    constexpr double kLongestCue = 3.0;
     const std::string good = slurp(kWaves + "/solved.wav");
     ASSERT_GT(good.size(), 1000u);
-    put("garbage.wav", "this is not a wave file at all, just some text.");
-    put("truncated.wav", good.substr(0, good.size() / 2));
-    put("headeronly.wav", good.substr(0, 12));
-    put("empty.wav", "");
-    for (const char* wave : {"missing.wav", "garbage.wav", "truncated.wav", "headeronly.wav", "empty.wav", ""}) {
-        SCOPED_TRACE(wave);
+    struct Case {
+        const char* wave;
+        std::function<void(const std::string& path)> make;  // none: missing
+        bool plays;
+    };
+    const auto file = [](std::string bytes) {
+        return [bytes](const std::string& p) { std::ofstream(p, std::ios::binary) << bytes; };
+    };
+    const Case cases[] = {
+        {"missing.wav", nullptr, false},
+        {"empty.wav", file(""), false},
+        {"headeronly.wav", file(good.substr(0, 12)), false},
+        {"truncated.wav", file(good.substr(0, good.size() / 2)), false},
+        {"garbage.wav", file("this is not a wave file at all, just some text."), false},
+        // Ten minutes at 22050 Hz: bigger than any cue, not even read.
+        {"enormous.wav",
+         [](const std::string& p) {
+             const std::uint32_t bytes = 600u * 22050u * 2u;
+             std::ofstream(p, std::ios::binary) << wave(22050, 0, bytes);
+             ASSERT_EQ(::truncate(p.c_str(), off_t(44 + bytes)), 0);
+         },
+         false},
+        // Twenty seconds: only the start of it plays.
+        {"long.wav", file(wave(22050, 20 * 22050 * 2, 20 * 22050 * 2)), true},
+        // 26 KB "at 1 Hz" would last hours; "at 1 MHz" is no sound either.
+        {"onehertz.wav", file(wave(1, 26000, 26000)), false},
+        {"onemegahertz.wav", file(wave(1000000, 26000, 26000)), false},
+        // The data chunk claims four gigabytes.
+        {"liar.wav", file(wave(22050, 2000, 0xFFFFFFF0u)), false},
+        {"fifo.wav", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false},
+        {"folder.wav", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); }, false},
+        {"device.wav", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }, false},
+        {"", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wave);
+        const std::string path = dir + "/" + c.wave;
+        if (c.make) c.make(path);
+        // Something waiting on a FIFO's other end would feed it the good cue,
+        // so a wait for it shows; nothing may wait there.
+        struct stat made {};
+        const bool fifo = ::lstat(path.c_str(), &made) == 0 && S_ISFIFO(made.st_mode);
+        std::thread feeder([&] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(fifo ? 800 : 0);
+            while (std::chrono::steady_clock::now() < until) {
+                const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    struct stat st {};
+                    if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
+                        EXPECT_GT(::write(fd, good.data(), good.size()), 0);
+                    }
+                    ::close(fd);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(playSound(wave));
-        EXPECT_LT(secondsSince(start), 0.5);  // no cue is played, none waited for
+        EXPECT_EQ(playSound(c.wave), c.plays);
+        const double took = secondsSince(start);
+        feeder.join();
+        if (c.plays) {
+            EXPECT_GE(took, 0.9 * kLongestCue);
+            EXPECT_LT(took, kLongestCue + 2.0);  // room for a loaded machine
+        } else {
+            EXPECT_LT(took, 0.5);  // no cue is played, none waited for
+        }
     }
     EXPECT_FALSE(playSound(nullptr));
-    EXPECT_EQ(hookCalls, 0);
+    EXPECT_EQ(hookCalls, 1);  // only the one that played
+    // And the next cue plays as ever.
+    EXPECT_TRUE(playSound("move.wav"));
+}
+
+TEST_F(SoundTest, NothingStaysAwakeOnceTheGameIsQuiet) {
+    EXPECT_TRUE(playSound("move.wav"));
+    EXPECT_EQ(audioThreads(), 1);
+    // The wait sleeps until the cue's end instead of looking every moment
+    // (it used to wake about 850 times a second): at most 20 a second.
+    const long before = wakeUps();
+    EXPECT_TRUE(playSound("solved.wav"));
+    EXPECT_LE(wakeUps() - before, 20 * secondsOf("solved.wav"));
+    EXPECT_EQ(audioThreads(), 1);  // a cue that follows uses the same device
+    runEventLoopFor(1000);
+    EXPECT_EQ(audioThreads(), 0);
+    EXPECT_TRUE(playSound("move.wav"));
+    EXPECT_EQ(audioThreads(), 1);
 }
 
 TEST_F(SoundTest, WithoutAnAudioDriverEveryCallFailsQuietly) {
@@ -138,19 +269,22 @@ TEST_F(SoundTest, FoldersAreTriedInOrder) {
 TEST_F(SoundTest, RecorderRecordsEveryCallAndChecksTheFile) {
     put("move.wav", slurp(kWaves + "/move.wav"));
     put("fake.wav", "RIFX....WAVE");
+    ASSERT_EQ(::mkfifo((dir + "/select.wav").c_str(), 0600), 0);  // must not wait for a writer
     setSoundRecorder(true, dir.c_str());
     clearRecordedSounds();
     EXPECT_TRUE(playSound("move.wav"));
     EXPECT_FALSE(playSound("fake.wav"));
     EXPECT_FALSE(playSound("snapto.wav"));
+    EXPECT_FALSE(playSound("select.wav"));
     setSoundRecorder(true, nullptr);
     EXPECT_FALSE(playSound("move.wav"));
-    ASSERT_EQ(recordedSoundCount(), 4);
+    ASSERT_EQ(recordedSoundCount(), 5);
     EXPECT_STREQ(recordedSound(0), "move.wav");
     EXPECT_STREQ(recordedSound(1), "fake.wav");
     EXPECT_STREQ(recordedSound(2), "snapto.wav");
-    EXPECT_STREQ(recordedSound(3), "move.wav");
-    EXPECT_STREQ(recordedSound(4), "");
+    EXPECT_STREQ(recordedSound(3), "select.wav");
+    EXPECT_STREQ(recordedSound(4), "move.wav");
+    EXPECT_STREQ(recordedSound(5), "");
     EXPECT_EQ(hookCalls, 0);  // nothing is heard, nothing waits
     clearRecordedSounds();
     EXPECT_EQ(recordedSoundCount(), 0);
