@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "deals/DealEngine.h"
-#include "deals/DealSearch.h"
-#include "game/Board.h"
+#include "core/DealEngine.h"
+#include "core/DealSearch.h"
+#include "core/Board.h"
 
 namespace {
 

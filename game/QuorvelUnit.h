@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <string>
 
-#include "deals/DealEngine.h"
-#include "deals/DealSearch.h"
-#include "game/Board.h"
+#include "core/DealEngine.h"
+#include "core/DealSearch.h"
+#include "core/Board.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Region.h"
 #include "platform/Timer.h"
-#include "screen/BoardGeometry.h"
+#include "core/BoardGeometry.h"
 
 namespace quorvel {
 

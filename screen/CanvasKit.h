@@ -3,7 +3,7 @@
 // canvas pen is at rest black, width 2, solid; every drawing operation puts
 // it back so before it returns.
 #include "platform/Canvas.h"
-#include "screen/BoardGeometry.h"
+#include "core/BoardGeometry.h"
 
 namespace quorvel::kit {
 

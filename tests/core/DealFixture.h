@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "deals/DealEngine.h"
-#include "deals/DealSearch.h"
-#include "deals/DealTables.h"
-#include "game/Board.h"
+#include "core/DealEngine.h"
+#include "core/DealSearch.h"
+#include "core/DealTables.h"
+#include "core/Board.h"
 
 namespace quorvel::test {
 

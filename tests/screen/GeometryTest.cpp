@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "screen/BoardGeometry.h"
+#include "core/BoardGeometry.h"
 #include "screen/GeometryPrint.h"
 
 namespace quorvel {

@@ -6,7 +6,7 @@
 // while drawing.
 #include <cstdint>
 
-#include "game/Board.h"
+#include "core/Board.h"
 
 namespace quorvel {
 

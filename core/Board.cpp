@@ -1,4 +1,4 @@
-#include "game/Board.h"
+#include "core/Board.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
 // The deal acceptance search. Depth first over levels 0 to 4, with a last
 // listing at level 5 that can still find a sixth move. It keeps no copy of
 // the board: stepping back lays the deal out again and replays the path.
-#include "deals/DealSearch.h"
+#include "core/DealSearch.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "game/Board.h"
+#include "core/Board.h"
 
 namespace quorvel {
 

@@ -4,8 +4,8 @@
 // the deal out again and replays the path; it keeps no copy of the board.
 #include <cstdint>
 
-#include "deals/DealEngine.h"
-#include "game/Board.h"
+#include "core/DealEngine.h"
+#include "core/Board.h"
 
 namespace quorvel {
 
