@@ -47,27 +47,11 @@ void TJForm::newDeal() {
 
         makeLayoutOrQuit();
         if (closing) return;
-        d.buildDeal(b);
-        b.removeFreeBlocks();
-        b.topSum = b.sumTops();
-
-        bool accepted = false;
-        dealSearched = false;
-        if (b.topSum > d.easyLimit) {
-            showCount(freenumLabel, freeBase - b.topSum);
-            d.layOutDeal(b);
-            if (b.topSum < screenLimitOf(n)) {
-                quickButton.setEnabled(false);
-                accepted = true;
-            } else {
-                search.searchResult = 2;
-                search.screenDeal(b, d);
-                accepted = search.searchResult == 1;
-                dealSearched = accepted;
-                d.layOutDeal(b);
-            }
-        }
-        if (accepted) break;
+        const DealVerdict verdict = screenNewDeal(b, d, search);
+        if (verdict != DealVerdict::kTooEasy) showCount(freenumLabel, freeBase - b.topSum);
+        if (verdict == DealVerdict::kAccepted) quickButton.setEnabled(false);
+        dealSearched = verdict == DealVerdict::kSearched;
+        if (isAccepted(verdict)) break;
 
         // Rejected: the sequence moves on only by the size rotation and what
         // the sequence step changes.

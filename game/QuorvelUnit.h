@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/DealEngine.h"
+#include "core/DealScreening.h"
 #include "core/DealSearch.h"
 #include "core/Board.h"
 #include "platform/Controls.h"
@@ -168,7 +169,8 @@ public:
     // ---- Stack moves (game/StackMoves.cpp) ------------------------------------
     void clickColumn(int column);
     void moveSelectedRun(int target);
-    void settleColumn(int column);
+    void settleColumn(int column);  // draws the new top, or the column empty
+    void drawRunPlain(int column, int fromRow, int toRow, bool withHints);
 
     // ---- Hints and sweeping (game/PlayAids.cpp) -------------------------------
     void refreshHintBar();
@@ -176,7 +178,6 @@ public:
     bool sweepCheck() const;  // the test made before offerSweep
     void checkSolvedAndOfferSweep();
     void offerSweep();
-    int findUncoveringColumn() const;
     void sweepStep();
     void runSweepStep();
     void stopSweep();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/DealEngine.h"
+#include "core/DealScreening.h"
 #include "core/DealSearch.h"
 #include "core/DealTables.h"
 #include "core/Board.h"
@@ -112,31 +113,23 @@ struct Game {
         board.computeAllLifts();
     }
 
-    // One attempt of GO's screening on the working state: generation, the
-    // free blocks taken off, the easy and blocked screens. The board is left
-    // laid out with the full deal.
+    // One attempt of GO's screening on the working state (the board's own
+    // screening step). The board is left laid out with the full deal unless
+    // the deal was too easy.
     struct Attempt {
         bool accepted;
         bool searched;
         int topSumAfterFree;
     };
     Attempt screenAttempt() {
-        deal();
-        board.removeFreeBlocks();
-        board.topSum = board.sumTops();
-        Attempt attempt{false, false, board.topSum};
-        if (board.topSum <= deals.easyLimit) return attempt;
-        deals.layOutDeal(board);
-        if (board.topSum < screenLimitOf(size())) {
-            attempt.accepted = true;
-            return attempt;
+        deals.initDealTables(board);
+        if (!deals.makeLayout(board)) {
+            ADD_FAILURE() << "makeLayout failed";
+            return Attempt{false, false, 0};
         }
-        attempt.searched = true;
-        search.searchResult = 2;
-        search.screenDeal(board, deals);
-        attempt.accepted = search.searchResult == 1;
-        deals.layOutDeal(board);
-        return attempt;
+        const DealVerdict verdict = screenNewDeal(board, deals, search);
+        return Attempt{isAccepted(verdict), verdict == DealVerdict::kSearched || verdict == DealVerdict::kBlocked,
+                       board.topSum};
     }
 
     // GO without the window: attempts until one is accepted, then the
