@@ -1,6 +1,7 @@
 // Drawing the board on the window's canvas: the background, the frame, the
 // base, every block with its spots and hint marks, and the small pieces the
 // rules redraw as play goes on. Nothing is remembered between paints.
+#include "core/LayoutOffsets.h"
 #include "game/QuorvelUnit.h"
 #include "screen/CanvasKit.h"
 
@@ -108,7 +109,8 @@ void TJForm::drawBoardFrame() {
 
     Canvas.Pen.color = clSilver;
     Canvas.Brush.color = windowColour;
-    Canvas.Rectangle(b.left + 3, geo.messageRect.top + 1, b.right - 4, geo.messageRect.bottom);
+    Canvas.Rectangle(b.left + geometry::kFrameInsideLeft, geo.messageRect.top + 1, b.right - geometry::kFrameInsideRight,
+                     geo.messageRect.bottom);
 
     ZLabel.setCaption("Z");
     XLabel.setCaption("X");
@@ -264,10 +266,12 @@ void TJForm::drawMarkStrip(const char* mark) {
     kit::setPen(Canvas, clSilver, 1);
     const int L = boardLeft();
     const int y = hintontopLabel.top();
-    Canvas.Rectangle(L + 3, y, boardRight() - 4, y - 10);
-    for (int i = 1; i <= 31; i += 2) Canvas.TextOut(L - 9 + 19 * i, y - 10, mark);
-    drawLine(L + 10, y - 1, L + 620, y - 1);  // 620: the last mark's x plus 40
-    drawLine(L + 10, y - 10, L + 620, y - 10);
+    using namespace geometry;
+    const int top = y - kMarkStripHeight;
+    Canvas.Rectangle(L + kFrameInsideLeft, y, boardRight() - kFrameInsideRight, top);
+    for (int i = 1; i <= 31; i += 2) Canvas.TextOut(L + kMarkShift + kMarkHalfPitch * i, top, mark);
+    drawLine(L + kMarkLineLeft, y - 1, L + kMarkLineRight, y - 1);
+    drawLine(L + kMarkLineLeft, top, L + kMarkLineRight, top);
 }
 
 void TJForm::hideSweepOffer() {
@@ -276,12 +280,13 @@ void TJForm::hideSweepOffer() {
     Canvas.Brush.color = windowColour;
     Canvas.Pen.style = PenStyle::Clear;
     const int y = welcomeLabel.top();
-    const int left = boardLeft() + 3, right = boardRight() - 4;
-    Canvas.Rectangle(left, y, right, y - 12);
+    const int left = boardLeft() + geometry::kFrameInsideLeft, right = boardRight() - geometry::kFrameInsideRight;
+    const int top = y - geometry::kOfferClearHeight;
+    Canvas.Rectangle(left, y, right, top);
     // Hatched again, like the rest of the board's inside.
     Canvas.Brush.color = clSilver;
     Canvas.Brush.style = BrushStyle::DiagCross;
-    Canvas.Rectangle(left, y, right, y - 12);
+    Canvas.Rectangle(left, y, right, top);
     Canvas.Brush.color = windowColour;
 }
 
