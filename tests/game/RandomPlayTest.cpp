@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "support/GameFixture.h"
 
-namespace quorvel::testing {
+namespace quorvel::test {
 namespace {
 
 class RandomPlay : public GameFixture, public ::testing::WithParamInterface<int> {
@@ -191,4 +191,4 @@ TEST_P(RandomPlay, InvariantsHoldAndFlaggedBlocksOnlyMoveUp) {
 INSTANTIATE_TEST_SUITE_P(EverySize, RandomPlay, ::testing::Values(3, 4, 5));
 
 }  // namespace
-}  // namespace quorvel::testing
+}  // namespace quorvel::test

@@ -13,6 +13,7 @@
 #include "core/DealSearch.h"
 #include "core/DealTables.h"
 #include "core/Board.h"
+#include "support/HandBoard.h"
 
 namespace quorvel::test {
 
@@ -45,12 +46,6 @@ inline std::string columnsText(const Board& board) {
     }
     return text.empty() ? text : text.substr(1);
 }
-
-// A block of a hand-made board.
-struct Block {
-    int size;
-    int colour;
-};
 
 // The board, the deal engine and the search of one game, zeroed as the game
 // object starts.
@@ -92,25 +87,11 @@ struct Game {
         deal();
     }
 
-    // A board laid out by hand, columns bottom up. The largest block left of
-    // each colour carries nextUp; blocks not listed have moved up.
+    // A board laid out by hand, columns bottom up (layOutByHand), with the
+    // deal's scratch values reset as a size change leaves them.
     void place(const std::vector<std::vector<Block>>& columns) {
         deals.initDealTables(board);
-        for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-            for (const Block& block : columns[c]) {
-                const int r = ++board.columnTop[c];
-                board.cells[c][r] = Cell{block.size, block.colour, 0};
-                board.blockWhere[block.size][block.colour] = CellPos{c, r};
-            }
-        }
-        for (int k = 0; k < size(); ++k)
-            for (int s = size() - 1; s >= 0; --s) {
-                const CellPos where = board.blockWhere[s][k];
-                if (where.column < 0) continue;
-                board.cells[where.column][where.row].nextUp = 1;
-                break;
-            }
-        board.computeAllLifts();
+        layOutByHand(board, columns);
     }
 
     // One attempt of GO's screening on the working state (the board's own

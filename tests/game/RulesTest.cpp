@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "support/GameFixture.h"
 
-namespace quorvel::testing {
+namespace quorvel::test {
 namespace {
 
 using Sounds = std::vector<std::string>;
@@ -356,4 +356,4 @@ TEST_F(Rules, StuckSweepAsksForHelp) {
 }
 
 }  // namespace
-}  // namespace quorvel::testing
+}  // namespace quorvel::test

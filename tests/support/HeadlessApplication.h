@@ -1,0 +1,28 @@
+#pragma once
+// The one way tests and benchmarks start the application: headless, on Qt's
+// offscreen platform, as quorvel-cli runs it; once per process.
+#include <QCoreApplication>
+
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Sound.h"
+
+namespace quorvel::test {
+
+inline void startHeadless() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "quorvel_tests";
+    static char* argv[] = {name, nullptr};
+    platform::initializeApplication(argc, argv, true);
+}
+
+// Nothing is heard and no message box waits for a person: sounds are
+// recorded (played from `wavesDir` when given, so that the calls succeed)
+// and message boxes too.
+inline void recordSoundsAndMessages(const char* wavesDir = nullptr) {
+    platform::setSoundRecorder(true, wavesDir);
+    platform::setMessageRecorder(true);
+}
+
+}  // namespace quorvel::test
