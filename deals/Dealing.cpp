@@ -1,3 +1,7 @@
+// deals/ owns TJForm's dealing: GO here, Again and the size change in
+// Replay.cpp. It may include game/QuorvelUnit.h, core/ and platform/; the
+// deal engine, the screening and the search themselves are in core/.
+//
 // GO: the next screened deal of the size's sequence, shown, and the sequence
 // stepped on for the next one.
 #include "game/QuorvelUnit.h"

@@ -1,8 +1,13 @@
 #pragma once
-// The game window: the one object that holds all state of the game and
-// whose operations mix the rules with drawing, sound and labels. Its member
-// functions are spread over files by subsystem:
-//   game/    MoveUp.cpp, StackMoves.cpp, PlayAids.cpp
+// game/ owns TJForm, the game window on top of everything: the core objects,
+// the controls, the timers and the options. It may include core/, platform/
+// and its own folders (deals/, screen/, shell/ hold more of its member
+// functions); nothing below it includes it.
+//
+// Each operation changes the data by a core call, then plays the sound,
+// draws and sets the labels where the game puts them. The member functions
+// are spread over files by subject:
+//   game/    StackMoves.cpp, MoveUp.cpp, PlayAids.cpp
 //   deals/   Dealing.cpp, Replay.cpp
 //   screen/  Layout.cpp, Regions.cpp, BoardDrawing.cpp, CylinderDrawing.cpp
 //   shell/   WindowDesign.cpp, Settings.cpp, Commands.cpp, Messages.cpp

@@ -1,3 +1,7 @@
+// screen/ owns TJForm's place in the window and its drawing: the layout
+// pass here, the hit regions, the board and cylinder drawing. It may include
+// game/QuorvelUnit.h, core/ (the geometry and its tables) and platform/.
+//
 // Where the board sits in the window: the layout pass run on every resize
 // and every change of size, the window's restored size, and the display
 // mode switch.

@@ -1,4 +1,9 @@
 #pragma once
+// tests/support/ owns what the test binaries and benchmarks share: the
+// fixtures (DealFixture.h without Qt, GameFixture.h, ScreenFixture.h), the
+// hand-made board, the counting allocator and this headless start; all in
+// namespace quorvel::test. Helpers used by core tests include no Qt.
+//
 // The one way tests and benchmarks start the application: headless, on Qt's
 // offscreen platform, as quorvel-cli runs it; once per process.
 #include <QCoreApplication>
