@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "deals/DealEngine.h"
-#include "deals/DealSearch.h"
-#include "game/Board.h"
+#include "core/DealEngine.h"
+#include "core/DealScreening.h"
+#include "core/DealSearch.h"
+#include "core/Board.h"
 
 namespace {
 
@@ -38,20 +39,11 @@ struct Engine {
         deals.buildDeal(board);
     }
 
-    enum Outcome { kTooEasy, kUnsearched, kFound, kBlocked };
-
-    // GO's screening of the working state; the full deal is left laid out.
-    Outcome screen() {
-        generate();
-        board.removeFreeBlocks();
-        board.topSum = board.sumTops();
-        if (board.topSum <= deals.easyLimit) return kTooEasy;
-        deals.layOutDeal(board);
-        if (board.topSum < screenLimitOf(size())) return kUnsearched;
-        search.searchResult = 2;
-        search.screenDeal(board, deals);
-        deals.layOutDeal(board);
-        return search.searchResult == 1 ? kFound : kBlocked;
+    // GO's screening of the working state.
+    DealVerdict screen() {
+        deals.initDealTables(board);
+        deals.makeLayout(board);
+        return screenNewDeal(board, deals, search);
     }
 
     void stepRotation() { deals.stepSizeRotation(board); }
@@ -66,7 +58,7 @@ using Record = std::vector<std::int32_t>;
 // the accepted ones and the rejected), with what the screening made of them.
 struct SampleState {
     Record record;
-    Engine::Outcome outcome;
+    DealVerdict outcome;
 };
 
 std::vector<SampleState> sampleSequence(int n, int count) {
@@ -81,7 +73,7 @@ std::vector<SampleState> sampleSequence(int n, int count) {
     return states;
 }
 
-std::vector<Record> withOutcome(int n, Engine::Outcome outcome, int wanted) {
+std::vector<Record> withOutcome(int n, DealVerdict outcome, int wanted) {
     std::vector<Record> records;
     for (const SampleState& s : sampleSequence(n, 20000))
         if (s.outcome == outcome && static_cast<int>(records.size()) < wanted) records.push_back(s.record);
@@ -127,7 +119,7 @@ BENCHMARK(BM_AdvanceSequence)->DenseRange(3, 5);
 
 // screenDeal, with the lay-out that precedes every search, over deals of the
 // sequence that the search accepts or rejects.
-void screenDeals(benchmark::State& state, Engine::Outcome outcome) {
+void screenDeals(benchmark::State& state, DealVerdict outcome) {
     const int n = static_cast<int>(state.range(0));
     std::vector<Engine> engines;
     for (const Record& record : withOutcome(n, outcome, 256)) {
@@ -148,8 +140,8 @@ void screenDeals(benchmark::State& state, Engine::Outcome outcome) {
         benchmark::DoNotOptimize(e.search.searchResult);
     }
 }
-void BM_ScreenDealAccepted(benchmark::State& state) { screenDeals(state, Engine::kFound); }
-void BM_ScreenDealRejected(benchmark::State& state) { screenDeals(state, Engine::kBlocked); }
+void BM_ScreenDealAccepted(benchmark::State& state) { screenDeals(state, DealVerdict::kSearched); }
+void BM_ScreenDealRejected(benchmark::State& state) { screenDeals(state, DealVerdict::kBlocked); }
 BENCHMARK(BM_ScreenDealAccepted)->DenseRange(3, 5);
 BENCHMARK(BM_ScreenDealRejected)->DenseRange(4, 5);
 
@@ -159,7 +151,7 @@ void BM_GoScreening(benchmark::State& state) {
     Engine e(n);
     std::int64_t attempts = 0;
     for (auto _ : state) {
-        for (Engine::Outcome o = e.screen(); o == Engine::kTooEasy || o == Engine::kBlocked; o = e.screen()) {
+        for (DealVerdict o = e.screen(); !isAccepted(o); o = e.screen()) {
             e.stepRotation();
             ++attempts;
         }

@@ -2,25 +2,18 @@
 // consecutive deals from the default records, sound off, nothing drawn.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 
 #include "game/QuorvelUnit.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
 #include "platform/Sound.h"
+#include "tests/support/HeadlessApplication.h"
 
 namespace {
 
 void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "quorvel_bench";
-    static char* argv[] = {name, nullptr};
-    platform::initializeApplication(argc, argv, true);
-    platform::setSoundRecorder(true, nullptr);
-    platform::setMessageRecorder(true);
+    quorvel::test::startHeadless();
+    quorvel::test::recordSoundsAndMessages();
 }
 
 void BM_GoTenThousandDeals(benchmark::State& state) {

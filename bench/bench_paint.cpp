@@ -3,13 +3,11 @@
 // option change, so it must stay well inside a frame (budget 4 ms).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <memory>
 
 #include "game/QuorvelUnit.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
 #include "platform/Sound.h"
+#include "tests/support/HeadlessApplication.h"
 
 namespace {
 
@@ -18,12 +16,8 @@ using namespace quorvel;
 TJForm& midGameWindow() {
     static std::unique_ptr<TJForm> form;
     if (form) return *form;
-    static int argc = 1;
-    static char name[] = "bench_paint";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) platform::initializeApplication(argc, argv, true);
-    platform::setSoundRecorder(true, nullptr);
-    platform::setMessageRecorder(true);
+    test::startHeadless();
+    test::recordSoundsAndMessages();
     platform::setScreenSize(1920, 1080);
     form = std::make_unique<TJForm>(GameOptions{});
     form->soundOn = 0;

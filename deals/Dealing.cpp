@@ -1,3 +1,7 @@
+// deals/ owns TJForm's dealing: GO here, Again and the size change in
+// Replay.cpp. It may include game/QuorvelUnit.h, core/ and platform/; the
+// deal engine, the screening and the search themselves are in core/.
+//
 // GO: the next screened deal of the size's sequence, shown, and the sequence
 // stepped on for the next one.
 #include "game/QuorvelUnit.h"
@@ -47,27 +51,11 @@ void TJForm::newDeal() {
 
         makeLayoutOrQuit();
         if (closing) return;
-        d.buildDeal(b);
-        b.removeFreeBlocks();
-        b.topSum = b.sumTops();
-
-        bool accepted = false;
-        dealSearched = false;
-        if (b.topSum > d.easyLimit) {
-            showCount(freenumLabel, freeBase - b.topSum);
-            d.layOutDeal(b);
-            if (b.topSum < screenLimitOf(n)) {
-                quickButton.setEnabled(false);
-                accepted = true;
-            } else {
-                search.searchResult = 2;
-                search.screenDeal(b, d);
-                accepted = search.searchResult == 1;
-                dealSearched = accepted;
-                d.layOutDeal(b);
-            }
-        }
-        if (accepted) break;
+        const DealVerdict verdict = screenNewDeal(b, d, search);
+        if (verdict != DealVerdict::kTooEasy) showCount(freenumLabel, freeBase - b.topSum);
+        if (verdict == DealVerdict::kAccepted) quickButton.setEnabled(false);
+        dealSearched = verdict == DealVerdict::kSearched;
+        if (isAccepted(verdict)) break;
 
         // Rejected: the sequence moves on only by the size rotation and what
         // the sequence step changes.

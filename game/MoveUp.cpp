@@ -1,5 +1,5 @@
 // Moving blocks up into the base, and the queue that animates move-ups when
-// sound is off.
+// sound is off. The board makes each move-up; these show it.
 #include "game/QuorvelUnit.h"
 
 namespace quorvel {
@@ -9,11 +9,10 @@ void TJForm::moveUpNow(int c) {
     const Cell& topCell = board.top(c);
     drawBaseBlock(topCell.colour, topCell.size);
     eraseBlock(c, board.columnTop[c]);
-    const CellPos flagged = board.releaseTopBlock(c);
+    const CellPos flagged = board.moveUp(c);
     if (hintsOn && flagged.column > -1)
         drawHintMark(flagged.column, flagged.row, board.hintMarkPoints(flagged.column, flagged.row, shape));
     settleColumn(c);
-    board.computeLift(c);
     showCount(togoLabel, board.sumTops() + board.columnCount);
 }
 
@@ -22,37 +21,26 @@ void TJForm::queueMoveUp(int c) {
     const Cell& topCell = board.top(c);
     autoFrom[n] = Point{c, board.columnTop[c]};
     autoTo[n] = Point{topCell.colour, topCell.size};
-    board.releaseTopBlock(c);  // no hint mark now: the animation redraws them at its end
-    --board.columnTop[c];
+    board.moveUp(c);  // no hint mark now: the animation redraws them at its end
     const int row = board.columnTop[c];
     if (row >= 0)
         autoQueue[n] = QueuedMoveUp{c, row, board.cells[c][row].size, board.cells[c][row].colour};
     else
         autoQueue[n] = QueuedMoveUp{c, row, 0, 0};
     autoQueueLength = n + 1;
-    board.computeLift(c);
     showCount(togoLabel, board.sumTops() + board.columnCount);
 }
 
-// Passes in turn, columns by index within a pass, top down within a column:
-// a block whose turn comes from another column is caught by the next pass.
 void TJForm::moveUpAllFree() {
-    bool moved;
-    do {
-        moved = false;
-        for (int c = 0; c < board.columnCount; ++c) {
-            while (board.topIsNextUp(c)) {
-                // Between two emptyings of the queue no more than the game's
-                // blocks can go up; should it ever be full, show the move-up
-                // at once rather than write past the queue.
-                if (soundOn || autoQueueLength >= kMaxQueue)
-                    moveUpNow(c);
-                else
-                    queueMoveUp(c);
-                moved = true;
-            }
-        }
-    } while (moved);
+    board.sendUpFree([this](int c) {
+        // Between two emptyings of the queue no more than the game's blocks
+        // can go up; should it ever be full, show the move-up at once rather
+        // than write past the queue.
+        if (soundOn || autoQueueLength >= kMaxQueue)
+            moveUpNow(c);
+        else
+            queueMoveUp(c);
+    });
 }
 
 void TJForm::startQueueAnimation() {

@@ -4,31 +4,8 @@
 
 namespace quorvel {
 
-namespace {
-
-int firstColumnWithFlaggedTop(const Board& b) {
-    for (int c = 0; c < b.columnCount; ++c)
-        if (b.topIsNextUp(c)) return c;
-    return -1;
-}
-
-int firstEmptyColumn(const Board& b) {
-    for (int c = 0; c < b.columnCount; ++c)
-        if (b.columnTop[c] < 0) return c;
-    return -1;
-}
-
-int firstColumnHoldingFlag(const Board& b) {
-    for (int c = 0; c < b.columnCount; ++c)
-        for (int r = 0; r <= b.columnTop[c]; ++r)
-            if (b.cells[c][r].nextUp) return c;
-    return -1;
-}
-
-}  // namespace
-
 void TJForm::refreshHintBar() {
-    const int c = firstColumnWithFlaggedTop(board);
+    const int c = board.firstColumnWithFlaggedTop();
     showHintBar(!(c >= 0 && !sweeping));
 }
 
@@ -37,10 +14,7 @@ void TJForm::hintOnTop() {
     showHintBar(true);
     const int S = b.selectedColumn;
     if (S != -1) {
-        for (int row = b.columnTop[S] - b.liftExtra[S]; row <= b.columnTop[S]; ++row) {
-            drawBlock(S, row, 12, false);
-            if (b.cells[S][row].nextUp && hintsOn) drawHintMark(S, row, 4);
-        }
+        drawRunPlain(S, b.columnTop[S] - b.liftExtra[S], b.columnTop[S], hintsOn);
         b.selectedColumn = -1;
     }
     moveUpAllFree();
@@ -51,7 +25,7 @@ void TJForm::hintOnTop() {
 // the offer to sweep up the rest.
 void TJForm::checkSolvedAndOfferSweep() {
     board.topSum = board.sumTops();
-    if (board.topSum < -board.gameSize) {
+    if (board.cleared()) {
         cue("solved.wav");
         SweepButton.setEnabled(false);
         showWinBanner();
@@ -61,38 +35,16 @@ void TJForm::checkSolvedAndOfferSweep() {
 
 // Few blocks left, the board not yet empty, automatic moves on, no offer yet.
 bool TJForm::sweepCheck() const {
-    return -board.columnCount < board.topSum && board.topSum < deals.sweepLimit && autoOn &&
-           !SweepButton.enabled();
+    return board.nearlyCleared(deals.sweepLimit) && autoOn && !SweepButton.enabled();
 }
 
 void TJForm::offerSweep() {
     const int e = board.emptyColumnsLess1();
     if (e < 0) return;
-    if (e == 0 && findUncoveringColumn() == -1) return;
+    if (e == 0 && board.findUncoveringColumn() == -1) return;
     cue("sweep.wav");
     showSweepOffer();
     SweepButton.setEnabled(true);
-}
-
-// A column whose top run, moved away, uncovers a next-to-move-up block. The
-// walk follows sizes only (unlike a run it does not stop at flags), and for a
-// top sequence of exactly two blocks the block under it is not examined.
-int TJForm::findUncoveringColumn() const {
-    const Board& b = board;
-    for (int col = 0; col < b.columnCount; ++col) {
-        const int t = b.columnTop[col];
-        if (t <= 0) continue;
-        if (b.cells[col][t - 1].nextUp) return col;
-        for (int d = t - 1; d >= 0; --d) {
-            const int n = t - d;
-            if (b.cells[col][d].size != b.cells[col][t].size + n) break;
-            if (d < t - 1) {
-                if (b.cells[col][d].nextUp) return col;
-                if (d > 0 && b.cells[col][d - 1].nextUp) return col;
-            }
-        }
-    }
-    return -1;
 }
 
 void TJForm::runSweepStep() {
@@ -105,7 +57,7 @@ void TJForm::sweepStep() {
     Board& b = board;
     auto wonBySweep = [&] {
         b.topSum = b.sumTops();
-        if (b.topSum >= -b.gameSize) return false;
+        if (!b.cleared()) return false;
         cue("solved.wav");
         SweepButton.setEnabled(false);
         sweeping = 0;
@@ -115,11 +67,11 @@ void TJForm::sweepStep() {
     };
 
     if (!sweeping) {
-        if (firstColumnWithFlaggedTop(b) >= 0) {
+        if (b.firstColumnWithFlaggedTop() >= 0) {
             hintOnTop();
             if (wonBySweep()) return;
         }
-    } else if (firstColumnWithFlaggedTop(b) >= 0) {
+    } else if (b.firstColumnWithFlaggedTop() >= 0) {
         // A timer-driven step that meets a flagged top (uncovered by the
         // player's last move, or by the sweep's own move with automatic moves
         // off) sends the free blocks up first: a flagged block is never
@@ -132,13 +84,13 @@ void TJForm::sweepStep() {
         if (!soundOn) return;
     }
 
-    const int E = firstEmptyColumn(b);
+    const int E = b.firstEmptyColumn();
     if (E < 0) {
         stopSweep();
         return;
     }
-    int source = findUncoveringColumn();
-    if (source == -1) source = firstColumnHoldingFlag(b);
+    int source = b.findUncoveringColumn();
+    if (source == -1) source = b.firstColumnHoldingFlag();
     b.selectedColumn = source;
     if (source == -1) {
         stopSweep();

@@ -1,22 +1,28 @@
 #pragma once
-// The game window: the one object that holds all state of the game and
-// whose operations mix the rules with drawing, sound and labels. Its member
-// functions are spread over files by subsystem:
-//   game/    MoveUp.cpp, StackMoves.cpp, PlayAids.cpp
+// game/ owns TJForm, the game window on top of everything: the core objects,
+// the controls, the timers and the options. It may include core/, platform/
+// and its own folders (deals/, screen/, shell/ hold more of its member
+// functions); nothing below it includes it.
+//
+// Each operation changes the data by a core call, then plays the sound,
+// draws and sets the labels where the game puts them. The member functions
+// are spread over files by subject:
+//   game/    StackMoves.cpp, MoveUp.cpp, PlayAids.cpp
 //   deals/   Dealing.cpp, Replay.cpp
 //   screen/  Layout.cpp, Regions.cpp, BoardDrawing.cpp, CylinderDrawing.cpp
 //   shell/   WindowDesign.cpp, Settings.cpp, Commands.cpp, Messages.cpp
 #include <cstdint>
 #include <string>
 
-#include "deals/DealEngine.h"
-#include "deals/DealSearch.h"
-#include "game/Board.h"
+#include "core/DealEngine.h"
+#include "core/DealScreening.h"
+#include "core/DealSearch.h"
+#include "core/Board.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Region.h"
 #include "platform/Timer.h"
-#include "screen/BoardGeometry.h"
+#include "core/BoardGeometry.h"
 
 namespace quorvel {
 
@@ -168,7 +174,8 @@ public:
     // ---- Stack moves (game/StackMoves.cpp) ------------------------------------
     void clickColumn(int column);
     void moveSelectedRun(int target);
-    void settleColumn(int column);
+    void settleColumn(int column);  // draws the new top, or the column empty
+    void drawRunPlain(int column, int fromRow, int toRow, bool withHints);
 
     // ---- Hints and sweeping (game/PlayAids.cpp) -------------------------------
     void refreshHintBar();
@@ -176,7 +183,6 @@ public:
     bool sweepCheck() const;  // the test made before offerSweep
     void checkSolvedAndOfferSweep();
     void offerSweep();
-    int findUncoveringColumn() const;
     void sweepStep();
     void runSweepStep();
     void stopSweep();

@@ -1,20 +1,16 @@
 // The player's choice of a column: select a run, move it, refuse it, or send
-// a next-to-move-up top block up.
+// a next-to-move-up top block up. The board makes every change to the data;
+// these handlers add the sounds, the drawing and the labels around it.
 #include "game/QuorvelUnit.h"
 
 namespace quorvel {
 
-namespace {
-
-// Redraws a run (or the lower part of one) without the selection outline.
-void drawRunPlain(TJForm& f, int column, int fromRow, int toRow, bool withHints) {
+void TJForm::drawRunPlain(int column, int fromRow, int toRow, bool withHints) {
     for (int row = fromRow; row <= toRow; ++row) {
-        f.drawBlock(column, row, 12, false);
-        if (withHints && f.board.cells[column][row].nextUp) f.drawHintMark(column, row, 4);
+        drawBlock(column, row, kWholeBlock, false);
+        if (withHints && board.cells[column][row].nextUp) drawHintMark(column, row, kWholeMark);
     }
 }
-
-}  // namespace
 
 void TJForm::clickColumn(int c) {
     Board& b = board;
@@ -38,94 +34,68 @@ void TJForm::clickColumn(int c) {
     if (b.selectedColumn == -1) {
         cue("select.wav");
         b.computeLift(c);
-        for (int i = b.liftExtra[c]; i >= 0; --i) drawBlock(c, b.columnTop[c] - i, 12, true);
+        for (int i = b.liftExtra[c]; i >= 0; --i) drawBlock(c, b.columnTop[c] - i, kWholeBlock, true);
         b.selectedColumn = c;
         return;
     }
 
     const int S = b.selectedColumn;
-    const int s = b.top(S).size;
-    bool moved = false;
+    const int k = b.fittingRunLength(S, c);
+    if (k == 0) {
+        if (c != S && !soundOn) wrongLabel.setVisible(true);
+        cue("unselect.wav");
+        drawRunPlain(S, b.columnTop[S] - b.liftExtra[S], b.columnTop[S], hintsOn);
+        b.selectedColumn = -1;
+        return;
+    }
     if (b.columnTop[c] < 0) {
         moveSelectedRun(c);
         if (autoOn) refreshHintBar();
         // topSum is not recomputed: a move into an empty column leaves the
         // sum of tops as it was.
-        if (-b.columnCount < b.topSum && b.topSum < deals.sweepLimit && autoOn &&
-            SweepButton.enabled() && b.emptyColumnsLess1() < 0) {
+        if (b.nearlyCleared(deals.sweepLimit) && autoOn && SweepButton.enabled() && b.emptyColumnsLess1() < 0) {
             SweepButton.setEnabled(false);
             hideSweepOffer();
             offerSweep();
         }
         b.selectedColumn = -1;
-        moved = true;
     } else {
-        const int t = b.top(c).size;
-        if (t > s) {
-            const int d = t - s - 1;
-            if (b.liftExtra[S] > d) {
-                // Only the upper part of the run fits: the rest stays, plain.
-                drawRunPlain(*this, S, b.columnTop[S] - b.liftExtra[S], b.columnTop[S] - 1, false);
-                b.liftExtra[S] = d;
-            }
-            if (t == b.liftExtra[S] + s + 1) {
-                moveSelectedRun(c);
-                if (autoOn) refreshHintBar();
-                b.selectedColumn = -1;
-                b.topSum = b.sumTops();
-                if (sweepCheck()) offerSweep();
-                moved = true;
-            }
-        }
-    }
-
-    if (!moved) {
-        if (c != S && !soundOn) wrongLabel.setVisible(true);
-        cue("unselect.wav");
-        drawRunPlain(*this, S, b.columnTop[S] - b.liftExtra[S], b.columnTop[S], hintsOn);
+        // Only the upper part of the run fits: the rest stays, plain.
+        if (k <= b.liftExtra[S]) drawRunPlain(S, b.columnTop[S] - b.liftExtra[S], b.columnTop[S] - 1, false);
+        moveSelectedRun(c);
+        if (autoOn) refreshHintBar();
         b.selectedColumn = -1;
-        return;
+        b.topSum = b.sumTops();
+        if (sweepCheck()) offerSweep();
     }
     ++b.movesMade;
     showCount(movesnumLabel, b.movesMade);
 }
 
+// The screen follows the data block by block: the run wiped from the top
+// down, the column it leaves settled, then each block drawn on the target
+// from the bottom up after its sound.
 void TJForm::moveSelectedRun(int T) {
     Board& b = board;
     const int S = b.selectedColumn;
-    const int k = b.liftExtra[S] + 1;
-    for (int i = 0; i < k; ++i) {
-        eraseBlock(S, b.columnTop[S]);
-        --b.columnTop[S];
-    }
-    ++b.columnTop[S];
+    const int k = b.fittingRunLength(S, T);
+    for (int i = 0; i < k; ++i) eraseBlock(S, b.columnTop[S] - i);
+    const int firstRow = b.columnTop[T] + 1;
+    b.moveRun(S, T, k);
     settleColumn(S);
-    for (int j = 1; j <= k; ++j) {
-        Cell& from = b.cells[S][b.columnTop[S] + j];
-        const int targetRow = b.columnTop[T] + j;
-        Cell& to = b.cells[T][targetRow];
-        // nextUp is not copied: a run never holds a flagged block.
-        to.size = from.size;
-        to.colour = from.colour;
-        from.size = -1;
+    for (int j = 0; j < k; ++j) {
         cue("move.wav");
-        drawBlock(T, targetRow, 12, false);
-        b.blockWhere[to.size][to.colour] = CellPos{T, targetRow};
+        drawBlock(T, firstRow + j, kWholeBlock, false);
     }
-    b.columnTop[T] += k;
-    b.computeLift(S);
-    b.computeLift(T);
 }
 
 void TJForm::settleColumn(int c) {
-    Board& b = board;
-    if (b.columnTop[c] > 0) {
-        --b.columnTop[c];
-        drawBlock(c, b.columnTop[c], 12, false);
-        if (b.cells[c][b.columnTop[c]].nextUp && hintsOn) drawHintMark(c, b.columnTop[c], 4);
+    const int top = board.columnTop[c];
+    if (top >= 0) {
+        drawBlock(c, top, kWholeBlock, false);
+        if (board.cells[c][top].nextUp && hintsOn) drawHintMark(c, top, kWholeMark);
     } else {
         drawEmptyColumn(c);
-        b.columnTop[c] = -1;
     }
 }
 

@@ -1,6 +1,7 @@
 // Drawing the board on the window's canvas: the background, the frame, the
 // base, every block with its spots and hint marks, and the small pieces the
 // rules redraw as play goes on. Nothing is remembered between paints.
+#include "core/LayoutOffsets.h"
 #include "game/QuorvelUnit.h"
 #include "screen/CanvasKit.h"
 
@@ -29,6 +30,7 @@ void TJForm::FormPaint() {
 }
 
 void TJForm::paintBackground() {
+    kit::AtRest rest(Canvas);
     Canvas.Brush.color = clNavy;
     Canvas.Brush.style = BrushStyle::Vertical;
     Canvas.Rectangle(-1, -1, width(), height());
@@ -46,8 +48,8 @@ void TJForm::redrawBoard() {
         for (int r = 0; r <= 2 * n - 2; ++r) {
             const Cell& cell = board.cells[c][r];
             if (cell.size < 0) continue;
-            drawBlock(c, r, 12, false);
-            if (cell.nextUp && hintsOn) drawHintMark(c, r, 4);
+            drawBlock(c, r, kWholeBlock, false);
+            if (cell.nextUp && hintsOn) drawHintMark(c, r, kWholeMark);
         }
     }
     bool blockOnBoard = false;
@@ -64,6 +66,7 @@ void TJForm::redrawBoard() {
 }
 
 void TJForm::drawBoardFrame() {
+    kit::AtRest rest(Canvas);
     const Rect& b = boardRect;
     Canvas.Brush.style = BrushStyle::Solid;
     Canvas.Brush.color = windowColour;
@@ -100,14 +103,14 @@ void TJForm::drawBoardFrame() {
 
     Canvas.Pen.style = PenStyle::Solid;
     Canvas.Brush.color = clMaroon;
-    Canvas.Polygon(geo.floorShape, 11);
-    Canvas.Polygon(geo.baseFloorShape, 11);
-    for (int t = 0; t < board.gameSize; ++t) Canvas.Polyline(geo.laneDivider[t], 2);
+    Canvas.Polygon(geo.floorShape, kWholeFloor);
+    Canvas.Polygon(geo.baseFloorShape, kWholeFloor);
+    for (int t = 0; t < board.gameSize; ++t) Canvas.Polyline(geo.laneDivider[t], kWholeDivider);
 
     Canvas.Pen.color = clSilver;
     Canvas.Brush.color = windowColour;
-    Canvas.Rectangle(b.left + 3, geo.messageRect.top + 1, b.right - 4, geo.messageRect.bottom);
-    kit::restPen(Canvas);
+    Canvas.Rectangle(b.left + geometry::kFrameInsideLeft, geo.messageRect.top + 1, b.right - geometry::kFrameInsideRight,
+                     geo.messageRect.bottom);
 
     ZLabel.setCaption("Z");
     XLabel.setCaption("X");
@@ -118,6 +121,7 @@ void TJForm::drawBoardFrame() {
 }
 
 void TJForm::drawBaseOutlines() {
+    kit::AtRest rest(Canvas);
     Canvas.Brush.color = windowColour;
     kit::setPen(Canvas, clSilver, 1);
     const int n = board.gameSize;
@@ -126,11 +130,11 @@ void TJForm::drawBaseOutlines() {
             switch (shape) {
                 case kPyramids:
                     Canvas.Pen.style = PenStyle::Dot;
-                    Canvas.Polygon(geo.pyramidBase[s][k], 12);
+                    Canvas.Polygon(geo.pyramidBase[s][k], kWholeBlock);
                     break;
                 case kBlocks:
                     Canvas.Pen.style = PenStyle::Dot;
-                    Canvas.Polygon(geo.blockBase[s][k], 12);
+                    Canvas.Polygon(geo.blockBase[s][k], kWholeBlock);
                     break;
                 default:
                     drawBaseCylinder(k, s, false);
@@ -138,7 +142,6 @@ void TJForm::drawBaseOutlines() {
             }
         }
     }
-    kit::restPen(Canvas);
 }
 
 void TJForm::drawDealtBoard() {
@@ -149,19 +152,20 @@ void TJForm::drawDealtBoard() {
             // The lowest blocks under a larger one are drawn without their
             // top face, which the block above would hide only in part.
             const bool underLarger = r < 2 && board.cells[c][r].size < board.cells[c][r + 1].size;
-            const int last = underLarger ? 7 : 12;
+            const int last = underLarger ? kBlockUnderLarger : kWholeBlock;
             drawBlock(c, r, last, false);
-            if (board.cells[c][r].nextUp && hintsOn) drawHintMark(c, r, last == 7 ? 3 : 4);
+            if (board.cells[c][r].nextUp && hintsOn) drawHintMark(c, r, underLarger ? kCoveredMark : kWholeMark);
         }
     }
     // Column 0 is dealt one block more.
-    drawBlock(0, n - 1, 12, false);
-    if (board.cells[0][n - 1].nextUp && hintsOn) drawHintMark(0, n - 1, 4);
+    drawBlock(0, n - 1, kWholeBlock, false);
+    if (board.cells[0][n - 1].nextUp && hintsOn) drawHintMark(0, n - 1, kWholeMark);
 }
 
 void TJForm::drawBlock(int column, int row, int last, bool outlined) {
     const Cell& cell = board.cells[column][row];
     if (cell.size < 0) return;  // an empty cell has nothing to draw
+    kit::AtRest rest(Canvas);
     if (outlined) Canvas.Pen.color = clSilver;
     Canvas.Brush.color = blockColours[cell.colour];
     switch (shape) {
@@ -170,20 +174,19 @@ void TJForm::drawBlock(int column, int row, int last, bool outlined) {
         default: drawCylinder(cell.size, column, row, outlined); break;
     }
     if (spotsOn && shape != kCylinders) drawSpots(column, row, cell.size);
-    if (outlined) Canvas.Pen.color = clBlack;
 }
 
 void TJForm::eraseBlock(int column, int row) {
     // The largest size covers whatever stood in the cell.
     const int largest = board.gameSize - 1;
+    kit::AtRest rest(Canvas);
     Canvas.Brush.color = windowColour;
     Canvas.Pen.color = windowColour;
     switch (shape) {
-        case kPyramids: Canvas.Polygon(geo.pyramidCell[largest][column][row], 12); break;
-        case kBlocks: Canvas.Polygon(geo.blockCell[largest][column][row], 12); break;
+        case kPyramids: Canvas.Polygon(geo.pyramidCell[largest][column][row], kWholeBlock); break;
+        case kBlocks: Canvas.Polygon(geo.blockCell[largest][column][row], kWholeBlock); break;
         default: eraseCylinder(largest, column, row); break;
     }
-    Canvas.Pen.color = clBlack;
 }
 
 void TJForm::drawSpots(int column, int row, int size) {
@@ -202,6 +205,7 @@ void TJForm::drawBaseSpots(int colour, int size) {
 void TJForm::drawHintMark(int column, int row, int last) {
     const Cell& cell = board.cells[column][row];
     if (cell.size < 0) return;  // an empty cell has nothing to mark
+    kit::AtRest rest(Canvas);
     Canvas.Pen.width = 1;
     Canvas.Brush.color = clSilver;
     switch (shape) {
@@ -219,13 +223,12 @@ void TJForm::drawHintMark(int column, int row, int last) {
         default:
             if (cell.nextUp && hintsOn) {
                 const Point* m = geo.cylinderMark[cell.size][column][row];
-                Canvas.Polygon(m, 3);
+                Canvas.Polygon(m, kCylinderMark);
                 kit::setPen(Canvas, clBlack, 2);
                 drawLine(m[1].x, m[1].y, m[3].x, m[3].y);
             }
             break;
     }
-    Canvas.Pen.width = 2;
 }
 
 void TJForm::drawAllHintMarks() {
@@ -240,12 +243,12 @@ void TJForm::drawAllHintMarks() {
 void TJForm::drawEmptyColumn(int column) {
     // Erasing row 0 paints over the floor's top face; put the strip back.
     const Point* strip = geo.laneTop[column];
+    kit::AtRest rest(Canvas);
     kit::setPen(Canvas, clRed, 1);
     Canvas.Brush.color = clMaroon;
     drawLine(strip[0].x, strip[0].y, strip[1].x, strip[1].y);
     drawLine(strip[1].x, strip[1].y, strip[2].x, strip[2].y);
     Canvas.FloodFill(strip[3].x, strip[3].y, clRed);
-    kit::restPen(Canvas);
     Canvas.Brush.color = windowColour;
 }
 
@@ -257,62 +260,66 @@ void TJForm::showSweepOffer() {
 // The 10-pixel strip just above the message row, in the window colour and
 // outlined in silver: sixteen marks between two silver lines.
 void TJForm::drawMarkStrip(const char* mark) {
+    kit::AtRest rest(Canvas);
     Canvas.Brush.style = BrushStyle::Solid;
     Canvas.Brush.color = windowColour;
     kit::setPen(Canvas, clSilver, 1);
     const int L = boardLeft();
     const int y = hintontopLabel.top();
-    Canvas.Rectangle(L + 3, y, boardRight() - 4, y - 10);
-    for (int i = 1; i <= 31; i += 2) Canvas.TextOut(L - 9 + 19 * i, y - 10, mark);
-    drawLine(L + 10, y - 1, L + 620, y - 1);  // 620: the last mark's x plus 40
-    drawLine(L + 10, y - 10, L + 620, y - 10);
-    kit::restPen(Canvas);
+    using namespace geometry;
+    const int top = y - kMarkStripHeight;
+    Canvas.Rectangle(L + kFrameInsideLeft, y, boardRight() - kFrameInsideRight, top);
+    for (int i = 1; i <= 31; i += 2) Canvas.TextOut(L + kMarkShift + kMarkHalfPitch * i, top, mark);
+    drawLine(L + kMarkLineLeft, y - 1, L + kMarkLineRight, y - 1);
+    drawLine(L + kMarkLineLeft, top, L + kMarkLineRight, top);
 }
 
 void TJForm::hideSweepOffer() {
     sweepLabel.hide();
+    kit::AtRest rest(Canvas);
     Canvas.Brush.color = windowColour;
     Canvas.Pen.style = PenStyle::Clear;
     const int y = welcomeLabel.top();
-    const int left = boardLeft() + 3, right = boardRight() - 4;
-    Canvas.Rectangle(left, y, right, y - 12);
+    const int left = boardLeft() + geometry::kFrameInsideLeft, right = boardRight() - geometry::kFrameInsideRight;
+    const int top = y - geometry::kOfferClearHeight;
+    Canvas.Rectangle(left, y, right, top);
     // Hatched again, like the rest of the board's inside.
     Canvas.Brush.color = clSilver;
     Canvas.Brush.style = BrushStyle::DiagCross;
-    Canvas.Rectangle(left, y, right, y - 12);
-    Canvas.Brush.style = BrushStyle::Solid;
+    Canvas.Rectangle(left, y, right, top);
     Canvas.Brush.color = windowColour;
-    Canvas.Pen.style = PenStyle::Solid;
 }
 
 void TJForm::drawBaseBlock(int colour, int size) {
-    Canvas.Brush.color = blockColours[colour];
-    switch (shape) {
-        case kBlocks:
-            Canvas.Polygon(geo.blockBase[size][colour], 12);
-            if (size > 0) {
-                // The empty slot above, its outline without the top face.
-                Canvas.Brush.color = windowColour;
-                kit::setPen(Canvas, clSilver, 1, PenStyle::Dot);
-                Canvas.Polygon(geo.blockBase[size - 1][colour], 8);
-                kit::restPen(Canvas);
-            }
-            break;
-        case kPyramids:
-            // Without its top face, so the slot above stays visible.
-            Canvas.Polygon(geo.pyramidBase[size][colour], size > 0 ? 8 : 12);
-            break;
-        default:
-            drawBaseCylinder(colour, size, true);
-            if (size > 0) {
-                Canvas.Brush.color = windowColour;
-                kit::setPen(Canvas, clSilver, 1);
-                for (int s = size - 1; s >= 0; --s) drawBaseCylinder(colour, s, false);
-                kit::restPen(Canvas);
-            }
-            break;
+    {
+        kit::AtRest rest(Canvas);
+        Canvas.Brush.color = blockColours[colour];
+        switch (shape) {
+            case kBlocks:
+                Canvas.Polygon(geo.blockBase[size][colour], kWholeBlock);
+                if (size > 0) {
+                    // The empty slot above, its outline without the top face.
+                    kit::AtRest restAgain(Canvas);
+                    Canvas.Brush.color = windowColour;
+                    kit::setPen(Canvas, clSilver, 1, PenStyle::Dot);
+                    Canvas.Polygon(geo.blockBase[size - 1][colour], kBlockWithoutTop);
+                }
+                break;
+            case kPyramids:
+                // Without its top face, so the slot above stays visible.
+                Canvas.Polygon(geo.pyramidBase[size][colour], size > 0 ? kBlockWithoutTop : kWholeBlock);
+                break;
+            default:
+                drawBaseCylinder(colour, size, true);
+                if (size > 0) {
+                    kit::AtRest restAgain(Canvas);
+                    Canvas.Brush.color = windowColour;
+                    kit::setPen(Canvas, clSilver, 1);
+                    for (int s = size - 1; s >= 0; --s) drawBaseCylinder(colour, s, false);
+                }
+                break;
+        }
     }
-    Canvas.Pen.style = PenStyle::Solid;
     if (spotsOn && shape != kCylinders) drawBaseSpots(colour, size);
 }
 
@@ -324,8 +331,8 @@ void TJForm::drawQueuedMove(int index) {
     }
     Canvas.Brush.color = blockColours[q.colour];
     switch (shape) {
-        case kPyramids: Canvas.Polygon(geo.pyramidCell[q.size][q.column][q.row], 12); break;
-        case kBlocks: Canvas.Polygon(geo.blockCell[q.size][q.column][q.row], 12); break;
+        case kPyramids: Canvas.Polygon(geo.pyramidCell[q.size][q.column][q.row], kWholeBlock); break;
+        case kBlocks: Canvas.Polygon(geo.blockCell[q.size][q.column][q.row], kWholeBlock); break;
         default: drawCylinder(q.size, q.column, q.row, false); break;
     }
     if (spotsOn && shape != kCylinders) drawSpots(q.column, q.row, q.size);

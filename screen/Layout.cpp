@@ -1,12 +1,19 @@
+// screen/ owns TJForm's place in the window and its drawing: the layout
+// pass here, the hit regions, the board and cylinder drawing. It may include
+// game/QuorvelUnit.h, core/ (the geometry and its tables) and platform/.
+//
 // Where the board sits in the window: the layout pass run on every resize
 // and every change of size, the window's restored size, and the display
 // mode switch.
+#include "core/LayoutOffsets.h"
 #include "game/QuorvelUnit.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Sound.h"
 
 namespace quorvel {
+
+using namespace geometry;
 
 namespace {
 
@@ -59,13 +66,15 @@ void TJForm::FormResize() {
     // place in the restored window as in the design.
     centreX = width() / 2;
     centreY = (clientHeight() - AllPanel.height()) / 2;
-    boardRect = Rect{centreX - 317, centreY - 195, centreX + 313, centreY + 195};
-    tableRect = Rect{centreX - 321, centreY - 200, centreX + 317, centreY + 252};
+    boardRect = Rect{centreX - kBoardLeftOfCentre, centreY - kBoardHalfHeight, centreX + kBoardRightOfCentre,
+                     centreY + kBoardHalfHeight};
+    tableRect = Rect{centreX - kTableLeftOfCentre, centreY - kTableAboveCentre, centreX + kTableRightOfCentre,
+                     centreY + kTableBelowCentre};
 
     AllPanel.setLeft(boardLeft());
-    AllPanel.setTop(boardBottom() + 3);
-    OptionsPanel.setLeft(boardLeft() + 20);
-    OptionsPanel.setTop(boardBottom() - 120);
+    AllPanel.setTop(boardBottom() + kPanelGap);
+    OptionsPanel.setLeft(boardLeft() + kOptionsPanelInset);
+    OptionsPanel.setTop(boardBottom() - kOptionsPanelRise);
 
     layOutAll();
     showSolvedState();
@@ -102,34 +111,34 @@ void TJForm::layOutAll() {
 }
 
 void TJForm::layOutLabels() {
-    const int messageTop = geo.messageRect.bottom + 2;
-    const int messageWidth = boardRight() - boardLeft() - 9;
+    const int messageTop = geo.messageRect.bottom + kMessageGap;
+    const int messageWidth = boardRight() - boardLeft() - kMessageNarrower;
     for (TLabel* label : {&hintontopLabel, &rewardLabel, &welcomeLabel, &sweepLabel})
-        label->setBounds(boardLeft() + 4, messageTop, messageWidth, label->height());
+        label->setBounds(boardLeft() + kMessageInset, messageTop, messageWidth, label->height());
 
     oopsLabel.setTop(welcomeLabel.top());
     oopsLabel.setLeft(centreX - oopsLabel.width() / 2);
-    wrongLabel.setTop(welcomeLabel.top() + welcomeLabel.height() + 12);
+    wrongLabel.setTop(welcomeLabel.top() + welcomeLabel.height() + kWrongLabelGap);
     wrongLabel.setLeft(centreX);
 
     // The key letters sit on the floor at the front of their column: Z at the
     // floor's left corner, the others just left of the divider's back point.
     // Letters of columns the size does not have are hidden, and their
     // dividers are not laid out.
-    ZLabel.setBounds(geo.floorShape[0].x + 4, geo.floorShape[0].y, ZLabel.width(), ZLabel.height());
+    ZLabel.setBounds(geo.floorShape[0].x + kKeyLetterInset, geo.floorShape[0].y, ZLabel.width(), ZLabel.height());
     TLabel* keys[] = {&XLabel, &CLabel, &VLabel, &BLabel, &NLabel};
     for (int c = 1; c <= board.gameSize; ++c) {
         const Point* divider = geo.laneDivider[c - 1];
         TLabel& key = *keys[c - 1];
-        key.setBounds(divider[2].x - 4, divider[1].y, key.width(), key.height());
+        key.setBounds(divider[2].x - kKeyLetterInset, divider[1].y, key.width(), key.height());
     }
 
-    freenumLabel.setTop(boardTop() + 12);
-    freenumLabel.setLeft(boardRight() - freenumLabel.width() - 20);
-    movesnumLabel.setTop(freenumLabel.top() + movesnumLabel.height() + 40);
-    movesnumLabel.setLeft(boardRight() - 60 - movesnumLabel.width());
+    freenumLabel.setTop(boardTop() + kFreeCountTop);
+    freenumLabel.setLeft(boardRight() - freenumLabel.width() - kFreeCountInset);
+    movesnumLabel.setTop(freenumLabel.top() + movesnumLabel.height() + kMovesCountGap);
+    movesnumLabel.setLeft(boardRight() - kMovesCountInset - movesnumLabel.width());
     togoLabel.setTop(movesnumLabel.top());
-    togoLabel.setLeft(boardRight() - 15 - togoLabel.width());
+    togoLabel.setLeft(boardRight() - kToGoCountInset - togoLabel.width());
 }
 
 }  // namespace quorvel

@@ -1,7 +1,7 @@
 // The hit regions: one per column for the mouse press, one over the board
 // for the game's cursor.
 #include "game/QuorvelUnit.h"
-#include "screen/GeometryTables.h"
+#include "core/GeometryTables.h"
 
 namespace quorvel {
 

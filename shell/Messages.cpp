@@ -2,6 +2,7 @@
 // the sound cues.
 #include <cstdio>
 
+#include "core/LayoutOffsets.h"
 #include "game/QuorvelUnit.h"
 #include "platform/Sound.h"
 
@@ -52,8 +53,8 @@ void TJForm::showWinBanner() {
 void TJForm::Timer2Timer() {
     const int old = Timer2.Tag;
     const bool welcome = welcomeLabel.visible();
-    const int count = welcome ? 5 : 12;
-    const int offset = welcome ? 514 : 374;
+    const int count = welcome ? geometry::kBlinkCountWelcome : geometry::kBlinkCountBanner;
+    const int offset = welcome ? geometry::kBlinkOffsetWelcome : geometry::kBlinkOffsetBanner;
     Timer2.Tag = old + 1;
     if (Timer2.Tag >= blinkLimit) {
         Timer2.setEnabled(false);
@@ -62,10 +63,10 @@ void TJForm::Timer2Timer() {
     }
     Canvas.Brush.color = windowColour;
     const int L = boardLeft();
-    const int y = hintontopLabel.top() + 4;
+    const int y = hintontopLabel.top() + geometry::kBlinkDrop;
     const char* mark = old % 2 == 0 ? "^^ " : "    ";
-    for (int i = 1; i <= count - 1; ++i) Canvas.TextOut(L + 20 * i, y, mark);
-    for (int i = 1; i <= count - 1; ++i) Canvas.TextOut(L + offset + 20 * i, y, mark);
+    for (int i = 1; i <= count - 1; ++i) Canvas.TextOut(L + geometry::kBlinkPitch * i, y, mark);
+    for (int i = 1; i <= count - 1; ++i) Canvas.TextOut(L + offset + geometry::kBlinkPitch * i, y, mark);
 }
 
 }  // namespace quorvel

@@ -1,3 +1,7 @@
+// shell/ owns the program around TJForm: the entry, the window design here,
+// the settings file, the input handlers, the messages and the how-to-play
+// box. It may include game/QuorvelUnit.h, core/ and platform/.
+//
 // The game window as it is designed: its properties, every control with its
 // place, text, look and start state, and the handler each event is bound to;
 // then the start-up of the window object and its end.

@@ -14,7 +14,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "deals/DealTables.h"
+#include "core/DealTables.h"
 #include "game/QuorvelUnit.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"

@@ -1,12 +1,12 @@
 // No heap allocation in the deal engine: the set-up, generation, lay-out,
 // the sequence step and the screening search work on fixed fields only.
-#include "DealFixture.h"
+#include "support/DealFixture.h"
 #include "support/CountingNew.h"
 
 namespace quorvel::test {
 namespace {
 
-using testsupport::AllocationCount;
+using test::AllocationCount;
 
 TEST(NoAllocation, DealEngineAndSearch) {
     for (int n = 3; n <= 5; ++n) {

@@ -2,7 +2,7 @@
 // blocks and the invariant checker.
 #include <functional>
 
-#include "DealFixture.h"
+#include "support/DealFixture.h"
 
 namespace quorvel::test {
 namespace {

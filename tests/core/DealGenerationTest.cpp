@@ -1,7 +1,7 @@
 // Deal generation: from the six sequence values to a board.
 #include <set>
 
-#include "DealFixture.h"
+#include "support/DealFixture.h"
 
 namespace quorvel::test {
 namespace {

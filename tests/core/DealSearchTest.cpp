@@ -1,7 +1,7 @@
 // The deal acceptance search and the screening that GO runs around it.
 #include <algorithm>
 
-#include "DealFixture.h"
+#include "support/DealFixture.h"
 
 namespace quorvel::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "DealFixture.h"
+#include "support/DealFixture.h"
 
 namespace quorvel::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <set>
 
-#include "DealFixture.h"
+#include "support/DealFixture.h"
 
 namespace quorvel::test {
 namespace {

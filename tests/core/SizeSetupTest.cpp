@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "DealFixture.h"
+#include "support/DealFixture.h"
 
 namespace quorvel::test {
 namespace {

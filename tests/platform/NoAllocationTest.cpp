@@ -3,28 +3,12 @@
 // (the game's own allocation tests rely on that).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Sound.h"
 #include "platform/Timer.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingNew.h"
 
 namespace platform {
 namespace {
@@ -45,8 +29,7 @@ TEST(NoAllocationTest, PlayingTheGameAllocatesNothing) {
     setSoundRecorder(true, QUORVEL_BINARY_DIR);
     const TPoint points[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
-    allocations = 0;
-    counting = true;
+    quorvel::test::AllocationCount count;
     for (int i = 0; i < 3; ++i) {
         label.setCaption(i % 2 ? "YOU DID IT!" : " * SOLVED * ");
         label.setVisible(i % 2 == 0);
@@ -71,8 +54,7 @@ TEST(NoAllocationTest, PlayingTheGameAllocatesNothing) {
         playSound("move.wav");
         playSound("missing.wav");
     }
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(count(), 0);
     setSoundRecorder(false, nullptr);
     clearRecordedSounds();
 }

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "screen/BoardGeometry.h"
-#include "screen/GeometryPrint.h"
+#include "core/BoardGeometry.h"
+#include "support/GeometryPrint.h"
 
-namespace quorvel {
+namespace quorvel::test {
 namespace {
 
 std::vector<Point> points(const Point* p, int count) { return std::vector<Point>(p, p + count); }
@@ -228,4 +228,4 @@ INSTANTIATE_TEST_SUITE_P(BySize, EverySize, ::testing::Values(3, 4, 5),
                          [](const auto& info) { return "N" + std::to_string(info.param); });
 
 }  // namespace
-}  // namespace quorvel
+}  // namespace quorvel::test

@@ -2,16 +2,13 @@
 // the window, the restored window, the display mode and the labels.
 #include <cstdio>
 
-#include "screen/GeometryPrint.h"
-#include "screen/ScreenFixture.h"
+#include "support/GeometryPrint.h"
+#include "support/ScreenFixture.h"
 
-namespace quorvel {
+namespace quorvel::test {
 namespace {
 
 using platform::WindowState;
-using screen_testing::kDesignClientHeight;
-using screen_testing::kDesignOuterWidth;
-using screen_testing::ScreenFixture;
 
 using Layout = ScreenFixture;
 
@@ -184,4 +181,4 @@ INSTANTIATE_TEST_SUITE_P(BySize, LabelPlaces, ::testing::Values(3, 4, 5),
                          [](const auto& info) { return "N" + std::to_string(info.param); });
 
 }  // namespace
-}  // namespace quorvel
+}  // namespace quorvel::test

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/GameFixture.h"
-#include "screen/GeometryPrint.h"
+#include "support/GameFixture.h"
+#include "support/GeometryPrint.h"
 
-namespace quorvel {
+namespace quorvel::test {
 namespace {
 
 using platform::clBlack;
@@ -15,11 +15,10 @@ using platform::clMaroon;
 using platform::clRed;
 using platform::clSilver;
 using platform::TColor;
-using quorvel::testing::B;
 
 Point mid(Point a, Point b) { return Point{(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
-class Paint : public quorvel::testing::GameFixture {
+class Paint : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
@@ -379,4 +378,4 @@ TEST_F(Paint, Snapshots) {
 }
 
 }  // namespace
-}  // namespace quorvel
+}  // namespace quorvel::test

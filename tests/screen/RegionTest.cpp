@@ -1,11 +1,10 @@
 // Hit regions: which column a press selects, and that no region outlives
 // its layout.
-#include "screen/ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
-namespace quorvel {
+namespace quorvel::test {
 namespace {
 
-using screen_testing::ScreenFixture;
 
 using Regions = ScreenFixture;
 
@@ -60,4 +59,4 @@ TEST_F(Regions, NoneLeftAfterASmallerSizeOrTheWindowsEnd) {
 }
 
 }  // namespace
-}  // namespace quorvel
+}  // namespace quorvel::test

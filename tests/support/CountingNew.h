@@ -1,13 +1,16 @@
 #pragma once
-// Replaces the global operator new of a test binary with one that counts
-// while an AllocationCount lives. Include it in exactly one file of a binary.
+// The one counting allocator of the tests: replaces the global operator new
+// of a test binary with one that counts while an AllocationCount lives.
+// Include it in exactly one file of a binary.
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace quorvel::testsupport {
+namespace quorvel::test {
 
-inline bool counting = false;
-inline long allocations = 0;
+// Atomic: the window system's threads allocate too.
+inline std::atomic<bool> counting{false};
+inline std::atomic<long> allocations{0};
 
 inline void* allocate(std::size_t n) {
     if (counting) ++allocations;
@@ -28,16 +31,16 @@ public:
     long operator()() const { return allocations; }
 };
 
-}  // namespace quorvel::testsupport
+}  // namespace quorvel::test
 
-void* operator new(std::size_t n) { return quorvel::testsupport::allocate(n); }
-void* operator new[](std::size_t n) { return quorvel::testsupport::allocate(n); }
+void* operator new(std::size_t n) { return quorvel::test::allocate(n); }
+void* operator new[](std::size_t n) { return quorvel::test::allocate(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (quorvel::testsupport::counting) ++quorvel::testsupport::allocations;
+    if (quorvel::test::counting) ++quorvel::test::allocations;
     return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    if (quorvel::testsupport::counting) ++quorvel::testsupport::allocations;
+    if (quorvel::test::counting) ++quorvel::test::allocations;
     return std::malloc(n ? n : 1);
 }
 void operator delete(void* p) noexcept { std::free(p); }

@@ -5,7 +5,7 @@
 // sequence values and the constant tables. Nothing here allocates.
 #include <cstdint>
 
-#include "game/Board.h"
+#include "core/Board.h"
 
 namespace quorvel {
 

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "deals/DealEngine.h"
-#include "deals/DealTables.h"
+#include "core/DealEngine.h"
+#include "core/DealTables.h"
 
 namespace quorvel {
 

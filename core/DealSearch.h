@@ -4,8 +4,8 @@
 // the deal out again and replays the path; it keeps no copy of the board.
 #include <cstdint>
 
-#include "deals/DealEngine.h"
-#include "game/Board.h"
+#include "core/DealEngine.h"
+#include "core/Board.h"
 
 namespace quorvel {
 
@@ -41,9 +41,11 @@ struct DealSearch {
 
     void screenDeal(Board& board, const DealEngine& deals);
     void listSearchMoves(Board& board, int level);
+    // One move of a path, made with the board's own moves: a move-up and
+    // every block it frees, or a run move. Sets searchResult to 1 when a
+    // column is then empty.
     void applySearchMove(Board& board, int from, int to);
-    static void searchMoveUp(Board& board, int column);
-    static void searchMoveUpAllFree(Board& board);
+    // The whole run of `from` onto `to`, counted in movesMade.
     static void searchMoveRun(Board& board, int from, int to);
 
     // The position of the board as stored in the explored table.

@@ -3,8 +3,8 @@
 // arrangement inside each column and the colours.
 #include <algorithm>
 
-#include "deals/DealEngine.h"
-#include "deals/DealTables.h"
+#include "core/DealEngine.h"
+#include "core/DealTables.h"
 
 namespace quorvel {
 

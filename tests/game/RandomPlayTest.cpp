@@ -1,13 +1,16 @@
 // Random play: thousands of random actions of every kind a player has, for
 // each size, with the board invariants checked after every one and no
-// flagged block ever moving except up into the base.
+// flagged block ever moving except up into the base. Now and then the board
+// is replaced by the end of a game, so that sweeps, wins and selections meet
+// there too.
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "support/GameFixture.h"
 
-namespace quorvel::testing {
+namespace quorvel::test {
 namespace {
 
 class RandomPlay : public GameFixture, public ::testing::WithParamInterface<int> {
@@ -27,6 +30,52 @@ protected:
     void pressColumn(int column) {
         const Rect& r = f().geo.columnRect[column];
         f().FormMouseDown(1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
+    // A nearly won board such as the end of a game leaves: each colour keeps
+    // none (most often), one or two of its smallest blocks, in random columns and order,
+    // with the animation and any sweep of the board before it stopped, and
+    // the sweep offered when the game would offer it.
+    void layOutEndgame() {
+        const int n = b().gameSize;
+        std::vector<std::vector<B>> columns(static_cast<std::size_t>(b().columnCount));
+        for (int k = 0; k < n; ++k)
+            for (int s = 0, keep = pick(2) * pick(3); s < keep; ++s) {
+                auto& column = columns[static_cast<std::size_t>(pick(b().columnCount))];
+                if (static_cast<int>(column.size()) < b().columnCapacity) column.push_back({s, k});
+            }
+        for (auto& column : columns) std::shuffle(column.begin(), column.end(), rng);
+        f().Timer1.setEnabled(false);
+        f().Timer1.Tag = 0;
+        f().autoQueueLength = 0;
+        f().sweeping = 0;
+        f().rewardLabel.setCaption("YOU DID IT!");
+        layOut(columns);
+        // As the move that led here would: the sweep check, then the offer.
+        if (f().sweepCheck()) f().offerSweep();
+    }
+
+    // A column whose top can be selected, or -1.
+    int selectableColumn() {
+        for (int i = 0, c = pick(b().columnCount); i < b().columnCount; ++i, c = (c + 1) % b().columnCount)
+            if (b().columnTop[c] >= 0 && !b().topIsNextUp(c)) return c;
+        return -1;
+    }
+
+    // Sweeps won with sound off by an action taken while a column was
+    // selected.
+    int sweptWithSelection = 0;
+
+    // Selects a column, then presses S: the sweep, when on offer, starts with
+    // a selection standing.
+    std::string selectAndSweep() {
+        const int c = selectableColumn();
+        if (c >= 0) pressColumn(c);
+        const bool watched = !f().soundOn && b().selectedColumn >= 0 &&
+                             f().rewardLabel.caption() != std::string("WE DID IT!");
+        f().FormKeyDown('S');
+        if (watched && f().rewardLabel.caption() == std::string("WE DID IT!")) ++sweptWithSelection;
+        return "select " + std::to_string(c) + ", key S";
     }
 
     // Returns true when the action may lay out a new board.
@@ -55,24 +104,31 @@ protected:
         } else if (roll < 68) {
             what = "tick Timer2";
             f().Timer2.tick();
-        } else if (roll < 73) {
+        } else if (roll < 71) {
             const int x = pick(1024), y = pick(768);
             what = "mouse " + std::to_string(x) + " " + std::to_string(y);
             f().FormMouseDown(1, x, y);
-        } else if (roll < 85) {
+        } else if (roll < 82) {
             const char* name = kOthers[pick(sizeof kOthers / sizeof *kOthers)];
             what = std::string("click ") + name;
             clickControl(name);
-        } else if (roll < 88) {
+        } else if (roll < 84) {
             what = "paint";
             f().paintNow();
-        } else if (roll < 90) {
+        } else if (roll < 88) {
+            what = selectAndSweep();
+        } else if (roll < 89) {
             const bool normal = pick(2) == 0;
             what = normal ? "resize normal" : "resize maximized";
             if (normal)
                 f().headlessResize(640, 447, platform::WindowState::Normal);
             else
                 f().headlessResize(1024, 768 - platform::TForm::kFrameHeight, platform::WindowState::Maximized);
+        } else if (roll < 93) {
+            what = "endgame board";
+            layOutEndgame();
+            if (pick(2)) what += ", " + selectAndSweep();
+            return true;
         } else {
             const int which = pick(8);
             if (which < 6) {
@@ -104,8 +160,11 @@ TEST_P(RandomPlay, InvariantsHoldAndFlaggedBlocksOnlyMoveUp) {
                 flaggedBefore[s][k] = w;
                 wasFlagged[s][k] = w.column >= 0 && b().cells[w.column][w.row].nextUp;
             }
+        const bool watched = !f().soundOn && b().selectedColumn >= 0 &&
+                             f().rewardLabel.caption() != std::string("WE DID IT!");
         std::string what;
         const bool mayDeal = randomAction(what);
+        if (watched && f().rewardLabel.caption() == std::string("WE DID IT!")) ++sweptWithSelection;
         ASSERT_FALSE(f().closing) << what;
         char why[256] = {};
         ASSERT_TRUE(checkBoardInvariants(b(), why, sizeof why)) << "after step " << step << " (" << what << "): " << why;
@@ -123,9 +182,13 @@ TEST_P(RandomPlay, InvariantsHoldAndFlaggedBlocksOnlyMoveUp) {
         platform::clearRecordedSounds();
     }
     RecordProperty("wins", wins);
+    RecordProperty("sweptWithSelection", sweptWithSelection);
+    // The play reaches the ends of games, sound off, with a selection standing
+    // when a sweep empties the board.
+    EXPECT_GT(sweptWithSelection, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySize, RandomPlay, ::testing::Values(3, 4, 5));
 
 }  // namespace
-}  // namespace quorvel::testing
+}  // namespace quorvel::test

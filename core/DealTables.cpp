@@ -1,4 +1,4 @@
-#include "deals/DealTables.h"
+#include "core/DealTables.h"
 
 namespace quorvel {
 

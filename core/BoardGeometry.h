@@ -6,7 +6,7 @@
 // while drawing.
 #include <cstdint>
 
-#include "game/Board.h"
+#include "core/Board.h"
 
 namespace quorvel {
 
@@ -24,6 +24,21 @@ struct Rect {
     std::int32_t bottom;
     friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// Polygons are drawn by the index of their last point. A pyramid's or a
+// block's 13 points run round its front face (0 to 3), its right face (to 8)
+// and its top face (to 12).
+inline constexpr int kWholeBlock = 12;
+// Front and right faces: a filled base slot leaves the slot above it seen.
+inline constexpr int kBlockWithoutTop = 8;
+// A dealt block under a larger one: its right face stops short of the back
+// corner, which the larger block's bottom covers.
+inline constexpr int kBlockUnderLarger = 7;
+// A cylinder's hint mark: the four points of its right side.
+inline constexpr int kCylinderMark = 3;
+// Every point of a floor slab (board and base alike), of a lane divider.
+inline constexpr int kWholeFloor = 11;
+inline constexpr int kWholeDivider = 2;
 
 // What the layout pass needs to know about the window and the size.
 struct LayoutInput {

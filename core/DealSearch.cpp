@@ -1,7 +1,7 @@
 // The deal acceptance search. Depth first over levels 0 to 4, with a last
 // listing at level 5 that can still find a sixth move. It keeps no copy of
 // the board: stepping back lays the deal out again and replays the path.
-#include "deals/DealSearch.h"
+#include "core/DealSearch.h"
 
 #include <cstring>
 
@@ -204,50 +204,17 @@ void DealSearch::listSearchMoves(Board& board, int level) {
 
 void DealSearch::applySearchMove(Board& board, int from, int to) {
     if (to < 0) {
-        searchMoveUp(board, from);
-        searchMoveUpAllFree(board);
+        board.moveUp(from);
+        board.moveUpAllFree();
     } else {
         searchMoveRun(board, from, to);
     }
     if (board.emptyColumnsLess1() >= 0) searchResult = 1;
 }
 
-void DealSearch::searchMoveUp(Board& board, int column) {
-    board.releaseTopBlock(column);
-    --board.columnTop[column];
-    board.computeLift(column);
-}
-
-void DealSearch::searchMoveUpAllFree(Board& board) {
-    bool moved;
-    do {
-        moved = false;
-        for (int c = 0; c < board.columnCount; ++c)
-            while (board.topIsNextUp(c)) {
-                searchMoveUp(board, c);
-                moved = true;
-            }
-    } while (moved);
-}
-
-// nextUp flags are not carried: a flag left behind stays on the emptied cell
-// of this scratch board until the deal is laid out again.
 void DealSearch::searchMoveRun(Board& board, int from, int to) {
-    const int k = board.liftExtra[from] + 1;
     ++board.movesMade;
-    board.columnTop[from] -= k;
-    for (int j = 1; j <= k; ++j) {
-        Cell& source = board.cells[from][board.columnTop[from] + j];
-        const int row = board.columnTop[to] + j;
-        Cell& target = board.cells[to][row];
-        target.size = source.size;
-        target.colour = source.colour;
-        source.size = -1;
-        board.blockWhere[target.size][target.colour] = CellPos{to, row};
-    }
-    board.columnTop[to] += k;
-    board.computeLift(from);
-    board.computeLift(to);
+    board.moveRun(from, to, board.liftExtra[from] + 1);
 }
 
 }  // namespace quorvel

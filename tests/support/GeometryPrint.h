@@ -2,7 +2,7 @@
 // Readable points and rectangles in test failures.
 #include <ostream>
 
-#include "screen/BoardGeometry.h"
+#include "core/BoardGeometry.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
 // The board's frame: floor slab, dividers, floor strips, column areas,
 // message bar and the base floor.
-#include "screen/BoardGeometry.h"
-#include "screen/GeometryTables.h"
+#include "core/BoardGeometry.h"
+#include "core/GeometryTables.h"
 
 namespace quorvel {
 

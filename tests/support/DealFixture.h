@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "deals/DealEngine.h"
-#include "deals/DealSearch.h"
-#include "deals/DealTables.h"
-#include "game/Board.h"
+#include "core/DealEngine.h"
+#include "core/DealScreening.h"
+#include "core/DealSearch.h"
+#include "core/DealTables.h"
+#include "core/Board.h"
+#include "support/HandBoard.h"
 
 namespace quorvel::test {
 
@@ -44,12 +46,6 @@ inline std::string columnsText(const Board& board) {
     }
     return text.empty() ? text : text.substr(1);
 }
-
-// A block of a hand-made board.
-struct Block {
-    int size;
-    int colour;
-};
 
 // The board, the deal engine and the search of one game, zeroed as the game
 // object starts.
@@ -91,52 +87,30 @@ struct Game {
         deal();
     }
 
-    // A board laid out by hand, columns bottom up. The largest block left of
-    // each colour carries nextUp; blocks not listed have moved up.
+    // A board laid out by hand, columns bottom up (layOutByHand), with the
+    // deal's scratch values reset as a size change leaves them.
     void place(const std::vector<std::vector<Block>>& columns) {
         deals.initDealTables(board);
-        for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-            for (const Block& block : columns[c]) {
-                const int r = ++board.columnTop[c];
-                board.cells[c][r] = Cell{block.size, block.colour, 0};
-                board.blockWhere[block.size][block.colour] = CellPos{c, r};
-            }
-        }
-        for (int k = 0; k < size(); ++k)
-            for (int s = size() - 1; s >= 0; --s) {
-                const CellPos where = board.blockWhere[s][k];
-                if (where.column < 0) continue;
-                board.cells[where.column][where.row].nextUp = 1;
-                break;
-            }
-        board.computeAllLifts();
+        layOutByHand(board, columns);
     }
 
-    // One attempt of GO's screening on the working state: generation, the
-    // free blocks taken off, the easy and blocked screens. The board is left
-    // laid out with the full deal.
+    // One attempt of GO's screening on the working state (the board's own
+    // screening step). The board is left laid out with the full deal unless
+    // the deal was too easy.
     struct Attempt {
         bool accepted;
         bool searched;
         int topSumAfterFree;
     };
     Attempt screenAttempt() {
-        deal();
-        board.removeFreeBlocks();
-        board.topSum = board.sumTops();
-        Attempt attempt{false, false, board.topSum};
-        if (board.topSum <= deals.easyLimit) return attempt;
-        deals.layOutDeal(board);
-        if (board.topSum < screenLimitOf(size())) {
-            attempt.accepted = true;
-            return attempt;
+        deals.initDealTables(board);
+        if (!deals.makeLayout(board)) {
+            ADD_FAILURE() << "makeLayout failed";
+            return Attempt{false, false, 0};
         }
-        attempt.searched = true;
-        search.searchResult = 2;
-        search.screenDeal(board, deals);
-        attempt.accepted = search.searchResult == 1;
-        deals.layOutDeal(board);
-        return attempt;
+        const DealVerdict verdict = screenNewDeal(board, deals, search);
+        return Attempt{isAccepted(verdict), verdict == DealVerdict::kSearched || verdict == DealVerdict::kBlocked,
+                       board.topSum};
     }
 
     // GO without the window: attempts until one is accepted, then the

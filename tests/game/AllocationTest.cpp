@@ -1,17 +1,16 @@
 // No heap allocation while playing: dealing (the search included), choosing
 // columns and the move-up animation, drawing included.
-#include "GameFixture.h"
+#include "support/GameFixture.h"
 #include "support/CountingNew.h"
 
-namespace quorvel::testing {
+namespace quorvel::test {
 namespace {
 
-using testsupport::AllocationCount;
+using test::AllocationCount;
 
 TEST(NoAllocation, DealingChoosingColumnsAndAnimating) {
-    ensureApplication();
-    platform::setSoundRecorder(true, nullptr);
-    platform::setMessageRecorder(true);
+    startHeadless();
+    recordSoundsAndMessages();
     TJForm game(GameOptions{});
     for (int n = 3; n <= 5; ++n) {
         SCOPED_TRACE("size " + std::to_string(n));
@@ -46,4 +45,4 @@ TEST(NoAllocation, DealingChoosingColumnsAndAnimating) {
 }
 
 }  // namespace
-}  // namespace quorvel::testing
+}  // namespace quorvel::test

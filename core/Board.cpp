@@ -1,4 +1,4 @@
-#include "game/Board.h"
+#include "core/Board.h"
 
 namespace quorvel {
 
@@ -60,13 +60,13 @@ void Board::computeAllLifts() {
 }
 
 std::int32_t Board::hintMarkPoints(int c, int r, int shape) const {
-    if (r >= columnTop[c]) return 4;
+    if (r >= columnTop[c]) return kWholeMark;
     const std::int32_t below = cells[c][r].size;
     const std::int32_t above = cells[c][r + 1].size;
     switch (shape) {
-        case kPyramids: return below <= above ? 3 : 4;
-        case kBlocks: return below < above ? 3 : 4;
-        default: return 4;
+        case kPyramids: return below <= above ? kCoveredMark : kWholeMark;
+        case kBlocks: return below < above ? kCoveredMark : kWholeMark;
+        default: return kWholeMark;
     }
 }
 
@@ -107,6 +107,79 @@ void Board::removeFreeBlocks() {
             --columnTop[c];
         }
     } while (removed);
+}
+
+std::int32_t Board::fittingRunLength(int from, int to) const {
+    const std::int32_t run = liftExtra[from] + 1;
+    if (columnTop[to] < 0) return run;
+    // The blocks of the run that stay under the one placed on to's top.
+    const std::int32_t below = top(to).size - top(from).size - 1;
+    return below >= 0 && below < run ? below + 1 : 0;
+}
+
+void Board::moveRun(int from, int to, int count) {
+    columnTop[from] -= count;
+    for (int j = 1; j <= count; ++j) {
+        Cell& source = cells[from][columnTop[from] + j];
+        const int row = columnTop[to] + j;
+        Cell& target = cells[to][row];
+        target.size = source.size;
+        target.colour = source.colour;
+        source.size = -1;
+        blockWhere[target.size][target.colour] = CellPos{to, row};
+    }
+    columnTop[to] += count;
+    computeLift(from);
+    computeLift(to);
+    // A selection ends with its column; nothing is left to move.
+    if (columnTop[from] < 0 && selectedColumn == from) selectedColumn = -1;
+}
+
+CellPos Board::moveUp(int column) {
+    const CellPos flagged = releaseTopBlock(column);
+    --columnTop[column];
+    computeLift(column);
+    if (columnTop[column] < 0 && selectedColumn == column) selectedColumn = -1;
+    return flagged;
+}
+
+std::int32_t Board::firstColumnWithFlaggedTop() const {
+    for (int c = 0; c < columnCount; ++c)
+        if (topIsNextUp(c)) return c;
+    return -1;
+}
+
+std::int32_t Board::firstEmptyColumn() const {
+    for (int c = 0; c < columnCount; ++c)
+        if (columnTop[c] < 0) return c;
+    return -1;
+}
+
+std::int32_t Board::firstColumnHoldingFlag() const {
+    for (int c = 0; c < columnCount; ++c)
+        for (int r = 0; r <= columnTop[c]; ++r)
+            if (cells[c][r].nextUp) return c;
+    return -1;
+}
+
+// The walk follows sizes only (unlike a run it does not stop at flags), and
+// for a top sequence of exactly two blocks the block under it is not
+// examined.
+std::int32_t Board::findUncoveringColumn() const {
+    for (int col = 0; col < columnCount; ++col) {
+        const int t = columnTop[col];
+        if (t <= 0) continue;
+        if (cells[col][t - 1].nextUp) return col;
+        for (int d = t - 1; d >= 0; --d) {
+            const int n = t - d;
+            if (cells[col][d].size != cells[col][t].size + n) break;
+            if (d < t - 1) {
+                if (cells[col][d].nextUp) return col;
+                if (d > 0 && cells[col][d - 1].nextUp) return col;
+            }
+        }
+    }
+    return -1;
 }
 
 }  // namespace quorvel

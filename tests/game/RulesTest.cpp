@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "support/GameFixture.h"
 
-namespace quorvel::testing {
+namespace quorvel::test {
 namespace {
 
 using Sounds = std::vector<std::string>;
@@ -314,6 +314,32 @@ TEST_F(Rules, ReplayedPathNeverCarriesAFlaggedTop) {
     expectInvariants();
 }
 
+// Sound off, a column selected, then S: the sweep's first step sends up
+// every free block, the selected column's last block among them, and the
+// board is empty. The selection ends with its column, and a column key
+// afterwards meets nothing selected and an empty column.
+TEST_F(Rules, SelectionEndsWhenASweepEmptiesItsColumn) {
+    setSize(3);
+    f().soundOn = 0;
+    f().autoOn = 1;
+    layOut({{{1, 0}}, {{0, 0}}, {}, {}});  // red 1 flagged; red 0 under nothing
+    f().offerSweep();
+    ASSERT_TRUE(f().SweepButton.enabled());
+    f().FormKeyDown('X');
+    ASSERT_EQ(b().selectedColumn, 1);
+    f().FormKeyDown('S');
+    EXPECT_EQ(b().selectedColumn, -1);
+    expectInvariants();
+    for (int guard = 0; guard < 50 && f().Timer1.enabled(); ++guard) f().Timer1.tick();
+    ASSERT_FALSE(f().Timer1.enabled());
+    EXPECT_EQ(f().rewardLabel.caption(), std::string("WE DID IT!"));
+    f().FormKeyDown('X');
+    EXPECT_EQ(b().selectedColumn, -1);
+    EXPECT_EQ(b().movesMade, 0);
+    EXPECT_EQ(b().columnTop[1], -1);
+    expectInvariants();
+}
+
 TEST_F(Rules, StuckSweepAsksForHelp) {
     setSize(3);
     f().soundOn = 1;
@@ -330,4 +356,4 @@ TEST_F(Rules, StuckSweepAsksForHelp) {
 }
 
 }  // namespace
-}  // namespace quorvel::testing
+}  // namespace quorvel::test

@@ -3,26 +3,15 @@
 // decide when its first resize comes. Sounds and message boxes are recorded.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/QuorvelUnit.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
 #include "platform/Region.h"
-#include "platform/Sound.h"
+#include "support/HeadlessApplication.h"
 
-namespace quorvel::screen_testing {
-
-inline void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "screen_tests";
-    static char* argv[] = {name, nullptr};
-    platform::initializeApplication(argc, argv, true);
-}
+namespace quorvel::test {
 
 // The design's client area in the restored 640 x 480 window.
 constexpr int kDesignOuterWidth = 640;
@@ -31,10 +20,9 @@ constexpr int kDesignClientHeight = 447;
 class ScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApplication();
+        startHeadless();
         platform::setScreenSize(1024, 768);
-        platform::setSoundRecorder(true, nullptr);  // every wave file missing
-        platform::setMessageRecorder(true);
+        recordSoundsAndMessages(nullptr);  // every wave file missing
         platform::clearRecordedSounds();
         platform::clearRecordedMessages();
         resetFirstResizeCounter();
@@ -71,4 +59,4 @@ protected:
     int regionsBefore = 0;
 };
 
-}  // namespace quorvel::screen_testing
+}  // namespace quorvel::test

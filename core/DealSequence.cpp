@@ -1,6 +1,6 @@
 // The deal sequence of each size: loading a saved record into the working
 // state, the step to the next layout and counter value, and the records.
-#include "deals/DealEngine.h"
+#include "core/DealEngine.h"
 
 namespace quorvel {
 

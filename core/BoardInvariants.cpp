@@ -1,10 +1,11 @@
-// The six invariants of the board, checked in one place for every test.
+// The six invariants of the board, and that a selected column is not
+// empty, checked in one place for every test.
 // topSum is the value sumTops gave when it last ran (a deal, for one, leaves
 // it as the screening computed it), so it is not compared with the board.
 #include <cstdarg>
 #include <cstdio>
 
-#include "game/Board.h"
+#include "core/Board.h"
 
 namespace quorvel {
 
@@ -120,6 +121,11 @@ bool checkBoardInvariants(const Board& b, char* why, int whyLength) {
             return verdict.fail("invariant 5: liftExtra[%d] is %d, computeLift gives %d", c, b.liftExtra[c],
                                 fresh.liftExtra[c]);
     }
+
+    // A selection is a run, so its column holds blocks (a column key reads
+    // the selected column's top).
+    if (b.selectedColumn >= 0 && b.columnTop[b.selectedColumn] < 0)
+        return verdict.fail("selectedColumn %d is an empty column", b.selectedColumn);
 
     // 6 (blocks on the board = sumTops + columnCount) needs no check of its
     // own: invariant 1 makes the tops count the blocks in the cells, and the

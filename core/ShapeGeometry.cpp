@@ -1,6 +1,6 @@
 // Shape templates, and their placement in every board cell and base slot.
-#include "screen/BoardGeometry.h"
-#include "screen/GeometryTables.h"
+#include "core/BoardGeometry.h"
+#include "core/GeometryTables.h"
 
 namespace quorvel {
 

@@ -15,8 +15,9 @@
 #include "platform/Region.h"
 #include "platform/Sound.h"
 #include "shell/About.h"
+#include "support/HeadlessApplication.h"
 
-namespace quorvel {
+namespace quorvel::test {
 namespace {
 
 using platform::clBlack;
@@ -29,24 +30,6 @@ using platform::clYellow;
 using platform::TColor;
 using platform::TControl;
 using platform::TForm;
-
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (QCoreApplication::instance()) return;
-        static int argc = 1;
-        static char name[] = "design_test";
-        static char* argv[] = {name, nullptr};
-        platform::initializeApplication(argc, argv, true);
-    }
-};
-
-// Nothing is heard and no message box waits for a person.
-void recordSoundsAndMessages() {
-    platform::setSoundRecorder(true, nullptr);
-    platform::setMessageRecorder(true);
-}
-const auto* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // ---- Design tables ------------------------------------------------------------
 
@@ -610,4 +593,4 @@ TEST_F(WindowTest, BoxPaintsARedFrameInside) {
 }
 
 }  // namespace
-}  // namespace quorvel
+}  // namespace quorvel::test

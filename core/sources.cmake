@@ -1,0 +1,6 @@
+# The core: board and its moves, size set-up and tables, deals, screening,
+# search, geometry. Standard library only.
+set(CORE_SOURCES core/Board.cpp core/BoardInvariants.cpp
+  core/DealTables.cpp core/LayoutTable5.cpp core/SizeSetup.cpp core/DealGenerator.cpp
+  core/DealSequence.cpp core/DealSearch.cpp core/DealScreening.cpp
+  core/ShapeGeometry.cpp core/FrameGeometry.cpp)
