@@ -13,12 +13,10 @@ set(QUORVEL_FONT_DIR_COMIC /usr/share/fonts/opentype/comic-neue CACHE PATH "Comi
 # under Node 20 unless its experimental fetch is off (see CMakePresets.json).
 set(QUORVEL_NODE ${CMAKE_CROSSCOMPILING_EMULATOR})
 
-include(game/sources.cmake)
-include(deals/sources.cmake)
-include(screen/sources.cmake)
+include(core/sources.cmake)
 
 # --- The core, as on the desktop. -------------------------------------------
-add_library(quorvel_core STATIC ${GAME_CORE_SOURCES} ${DEALS_CORE_SOURCES} ${SCREEN_CORE_SOURCES})
+add_library(quorvel_core STATIC ${CORE_SOURCES})
 target_include_directories(quorvel_core PUBLIC ${CMAKE_SOURCE_DIR})
 
 # Link options of a program that runs under Node: the host's files through

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "support/GameFixture.h"
 #include "platform/Widgets_p.h"
 
 extern char** environ;
 
-namespace quorvel {
+namespace quorvel::test {
 namespace {
 
 struct ProgramRun {
@@ -176,7 +176,7 @@ TEST(NoDisplay, OneLineAndStatusOneBeforeAnySettingsWork) {
     }
 }
 
-class NoticeLines : public testing::GameFixture {};
+class NoticeLines : public GameFixture {};
 
 TEST_F(NoticeLines, PointToTheReadmeSectionAndTheLicence) {
     const std::string readme = slurp(std::string(QUORVEL_SOURCE_DIR) + "/README.md");
@@ -208,4 +208,4 @@ TEST_F(NoticeLines, PointToTheReadmeSectionAndTheLicence) {
 }
 
 }  // namespace
-}  // namespace quorvel
+}  // namespace quorvel::test

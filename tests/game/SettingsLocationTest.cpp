@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "GameFixture.h"
+#include "support/GameFixture.h"
 #include "shell/SettingsLocation.h"
 
-namespace quorvel {
+namespace quorvel::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,7 +126,7 @@ class InstalledGame : public SettingsFolders {
 protected:
     void SetUp() override {
         SettingsFolders::SetUp();
-        testing::ensureApplication();
+        startHeadless();
         platform::setSoundRecorder(true, nullptr);
         platform::setMessageRecorder(true);
         platform::clearRecordedMessages();
@@ -226,4 +226,4 @@ TEST_F(InstalledGame, AGameGivenAnotherFileReadsOnlyThat) {
 }
 
 }  // namespace
-}  // namespace quorvel
+}  // namespace quorvel::test
