@@ -19,6 +19,9 @@ include(GoogleTest)
 # One test binary per folder of tests that need no window, as on the desktop.
 function(quorvel_web_test_binary name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  # The source-tree checks run the desktop's table generator and read the
+  # sources: they belong to the desktop build, not to the page's code.
+  list(FILTER sources EXCLUDE REGEX "/CoreSourcesTest\\.cpp$")
   if(NOT sources)
     return()
   endif()

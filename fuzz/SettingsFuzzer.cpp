@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "deals/DealEngine.h"
+#include "core/DealEngine.h"
 #include "game/QuorvelUnit.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "deals/DealEngine.h"
-#include "game/Board.h"
+#include "core/DealEngine.h"
+#include "core/Board.h"
 
 using namespace quorvel;
 
