@@ -277,8 +277,9 @@ def answer_times(events, key_times):
     return out
 
 
-def play_session(display, exe, probe, work):
-    """One long run of the game: memory, idle, Space to frame, 1,000 GOs."""
+def session(display, exe, probe, work, play):
+    """One long run: memory 5 s after start and the idle wake-ups after it;
+    with play, then Space to frame and 1,000 GOs (their CPU and memory)."""
     r = {}
     run = Run(display, exe, probe, work)
     try:
@@ -287,39 +288,32 @@ def play_session(display, exe, probe, work):
         time.sleep(max(0.0, SETTLE_S - (now_ns() - run.start) / 1e9))
         r["rss_start"] = run.rss_mb()
         r["idle"] = idle_switches(run)
-        keys_before = sum(1 for k, _ in run.events() if k == "K")
-        for _ in range(SPACE_SAMPLES):
-            display.key("space")
-            time.sleep(SPACE_GAP_S)
-        run.wait_quiet()
-        events = run.events()
-        keys = [t for k, t in events if k == "K"][keys_before:]
-        answers = answer_times(events, keys)
-        if answers:
-            r["space"] = statistics.median(answers)
-        keys_before = sum(1 for k, _ in run.events() if k == "K")
-        cpu0 = run.cpu_ns()
-        display.key("--delay", str(GO_KEY_DELAY_MS), *(["space"] * GO_COUNT))
-        run.wait_for("K", keys_before + GO_COUNT, timeout=120)
-        run.wait_quiet()
-        r["cpu_go"] = (run.cpu_ns() - cpu0) / 1e6 / GO_COUNT
-        r["rss_1000"] = run.rss_mb()
+        if play:
+            r.update(play_figures(display, run))
     finally:
         run.close()
     return r
 
 
-def idle_session(display, exe, probe, work):
+def play_figures(display, run):
     r = {}
-    run = Run(display, exe, probe, work)
-    try:
-        if not run.wait_for("P"):
-            return r
-        time.sleep(max(0.0, SETTLE_S - (now_ns() - run.start) / 1e9))
-        r["rss_start"] = run.rss_mb()
-        r["idle"] = idle_switches(run)
-    finally:
-        run.close()
+    keys_before = sum(1 for k, _ in run.events() if k == "K")
+    for _ in range(SPACE_SAMPLES):
+        display.key("space")
+        time.sleep(SPACE_GAP_S)
+    run.wait_quiet()
+    events = run.events()
+    keys = [t for k, t in events if k == "K"][keys_before:]
+    answers = answer_times(events, keys)
+    if answers:
+        r["space"] = statistics.median(answers)
+    keys_before = sum(1 for k, _ in run.events() if k == "K")
+    cpu0 = run.cpu_ns()
+    display.key("--delay", str(GO_KEY_DELAY_MS), *(["space"] * GO_COUNT))
+    run.wait_for("K", keys_before + GO_COUNT, timeout=120)
+    run.wait_quiet()
+    r["cpu_go"] = (run.cpu_ns() - cpu0) / 1e6 / GO_COUNT
+    r["rss_1000"] = run.rss_mb()
     return r
 
 
@@ -359,10 +353,10 @@ def measure_screen(build, probe, work, width, height, runs):
         for n in SIZES:
             for key in ("short", "real", "short_exp", "real_exp"):
                 res["game"][n][key] = median(samples[(n, key)])
-        res["minimal"].update(idle_session(display, minimal, probe, work))
+        res["minimal"].update(session(display, minimal, probe, work, play=False))
         for n in SIZES:
             reset_settings(short[n], n)
-            res["game"][n].update(play_session(display, os.path.join(short[n], "quorvel"), probe, work))
+            res["game"][n].update(session(display, os.path.join(short[n], "quorvel"), probe, work, play=True))
     return res
 
 
