@@ -34,8 +34,13 @@ sanitize: deps
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --preset sanitize -j $(JOBS)
 
+# The in-process cases first, then the real window beside a minimal Qt
+# program; one table with every figure against its budget. It reports, it
+# does not fail on a figure over budget. QUORVEL_BENCH_RUNS=N: paired runs.
 bench: build-release
-	./build/release/bench/quorvel_bench
+	./build/release/bench/quorvel_bench --benchmark_out=build/release/bench/results.json \
+	  --benchmark_out_format=json
+	python3 bench/system/run.py build/release build/release/bench/results.json
 
 package: deps
 	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \

@@ -1,0 +1,171 @@
+// What a player waits for inside the program, per size and per window size
+// (a maximised window on a 1920 x 1080 and on a 3840 x 2160 screen), sound
+// off: a full paint of the window (the board and the labels over it) in each
+// shape, one stack move, and one click that sends every free block up with
+// the animation drawn to its end. bench/system/run.py reads these cases by
+// name and sets them against their budgets.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "game/QuorvelUnit.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Sound.h"
+
+namespace {
+
+using namespace quorvel;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMaxDealsTried = 200;
+
+int screenWidthFor(int screenHeight) { return screenHeight * 16 / 9; }
+
+// A game of size n in a maximised window on a screen `screenHeight` high,
+// just dealt, sound off.
+std::unique_ptr<TJForm> dealtGame(int n, int screenHeight) {
+    static int argc = 1;
+    static char name[] = "bench_play";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) platform::initializeApplication(argc, argv, true);
+    platform::setSoundRecorder(true, nullptr);
+    platform::setMessageRecorder(true);
+    const int width = screenWidthFor(screenHeight);
+    platform::setScreenSize(width, screenHeight);
+    resetSequenceResume();
+    auto game = std::make_unique<TJForm>(GameOptions{});
+    game->soundOn = 0;
+    game->headlessResize(width, screenHeight - platform::TForm::kFrameHeight, platform::WindowState::Maximized);
+    game->changeGameSize(n);
+    game->newDeal();
+    game->paintNow();
+    return game;
+}
+
+void label(benchmark::State& state, int n, int screenHeight, const char* what) {
+    char text[64];
+    std::snprintf(text, sizeof text, "N=%d %dp %s", n, screenHeight, what);
+    state.SetLabel(text);
+}
+
+void drainAnimation(TJForm& game) {
+    for (int tick = 0; game.Timer1.enabled() && tick < 4 * TJForm::kMaxQueue; ++tick) game.Timer1Timer();
+    platform::clearRecordedSounds();
+}
+
+// Mid-game: the free blocks have gone up and their animation has run.
+void BM_PlayFullPaint(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const int shapeArg = int(state.range(1));
+    const int screenHeight = int(state.range(2));
+    auto game = dealtGame(n, screenHeight);
+    game->moveUpAllFree();
+    game->startQueueAnimation();
+    drainAnimation(*game);
+    game->shape = static_cast<std::uint8_t>(shapeArg);
+    for (auto _ : state) {
+        game->paintNow();
+        benchmark::DoNotOptimize(game->Canvas.Pixel(game->centreX, game->centreY));
+    }
+    label(state, n, screenHeight,
+          shapeArg == kPyramids ? "pyramids" : shapeArg == kBlocks ? "blocks" : "cylinders");
+}
+
+// The first pair of columns, in the player's order, between which the
+// current board lets a run move; false when there is none.
+bool findStackMove(TJForm& game, int& from, int& to) {
+    const Board saved = game.board;
+    for (int a = 0; a < game.board.columnCount; ++a) {
+        for (int b = 0; b < game.board.columnCount; ++b) {
+            if (a == b || saved.columnTop[a] < 0 || saved.topIsNextUp(a)) continue;
+            game.clickColumn(a);
+            game.clickColumn(b);
+            const bool moved = game.board.movesMade != saved.movesMade;
+            game.board = saved;
+            if (moved) {
+                from = a;
+                to = b;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The second click of a stack move (the run is selected): the run is carried
+// over block by block and the board's aids are brought up to date.
+void BM_PlayStackMove(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const int screenHeight = int(state.range(1));
+    auto game = dealtGame(n, screenHeight);
+    game->autoOn = 0;  // nothing but the move itself
+    int from = -1, to = -1;
+    for (int deal = 0; deal < kMaxDealsTried && !findStackMove(*game, from, to); ++deal) game->newDeal();
+    if (from < 0) {
+        state.SkipWithError("no deal with a stack move");
+        return;
+    }
+    const Board saved = game->board;
+    for (auto _ : state) {
+        game->board = saved;
+        game->clickColumn(from);
+        const auto start = Clock::now();
+        game->clickColumn(to);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        platform::clearRecordedSounds();
+    }
+    label(state, n, screenHeight, "stack move");
+}
+
+// A click on a block that is next to move up, automatic moves on: every free
+// block goes up, and the queued animation is drawn to its end (its ticks are
+// run back to back here; in play they come 150 ms apart).
+void BM_PlayMoveUpCascade(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const int screenHeight = int(state.range(1));
+    auto game = dealtGame(n, screenHeight);
+    game->autoOn = 1;
+    int column = -1;
+    for (int deal = 0; deal < kMaxDealsTried && column < 0; ++deal) {
+        for (int c = 0; c < game->board.columnCount && column < 0; ++c)
+            if (game->board.topIsNextUp(c)) column = c;
+        if (column < 0) game->newDeal();
+    }
+    if (column < 0) {
+        state.SkipWithError("no deal with a free block");
+        return;
+    }
+    const Board saved = game->board;
+    long blocks = 0;
+    for (auto _ : state) {
+        game->board = saved;
+        const auto start = Clock::now();
+        game->clickColumn(column);
+        blocks += game->autoQueueLength;
+        drainAnimation(*game);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["blocks"] = double(blocks) / double(state.iterations());
+    label(state, n, screenHeight, "move-up cascade");
+}
+
+void fullPaintArgs(benchmark::internal::Benchmark* b) {
+    for (int height : {1080, 2160})
+        for (int n : {3, 4, 5})
+            for (int shape : {kPyramids, kBlocks, kCylinders}) b->Args({n, shape, height});
+}
+
+void playArgs(benchmark::internal::Benchmark* b) {
+    for (int height : {1080, 2160})
+        for (int n : {3, 4, 5}) b->Args({n, height});
+}
+
+BENCHMARK(BM_PlayFullPaint)->Apply(fullPaintArgs)->MinTime(0.2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayStackMove)->Apply(playArgs)->MinTime(0.2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayMoveUpCascade)->Apply(playArgs)->MinTime(0.2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
