@@ -55,10 +55,16 @@ struct TCanvas::Impl {
     QRgb* bits = nullptr;
     int stride = 0;  // pixels per line
 
-    // The clip, in client pixels, and the device pixels that may be
-    // written, [wx1, wx2) x [wy1, wy2), as begin() finds them.
+    // The clip, boxes in client pixels, and the device pixels that may be
+    // written, as begin() finds them: the boxes, and the box around them,
+    // [wx1, wx2) x [wy1, wy2).
     bool clipOn = false;
-    int clipX1 = 0, clipY1 = 0, clipX2 = 0, clipY2 = 0;
+    TBoxList clip;
+    struct DeviceBox {
+        int x1, y1, x2, y2;
+    };
+    DeviceBox writable[TBoxList::kCapacity] = {};
+    int writableCount = 0;
     int wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0;
     bool painterClipped = false;
 
@@ -123,11 +129,15 @@ struct TCanvas::Impl {
             const int row = dy + r;
             if (row < wy1 || row >= wy2) continue;
             const QRgb* from = reinterpret_cast<const QRgb*>(picture.constScanLine(r));
-            const int first = std::max(0, wx1 - dx);
-            const int last = std::min(picture.width(), wx2 - dx);
-            if (first < last)
-                std::memcpy(bits + std::ptrdiff_t(row) * stride + dx + first, from + first,
-                            std::size_t(last - first) * sizeof(QRgb));
+            for (int i = 0; i < writableCount; ++i) {
+                const DeviceBox& k = writable[i];
+                if (row < k.y1 || row >= k.y2) continue;
+                const int first = std::max(0, k.x1 - dx);
+                const int last = std::min(picture.width(), k.x2 - dx);
+                if (first < last)
+                    std::memcpy(bits + std::ptrdiff_t(row) * stride + dx + first, from + first,
+                                std::size_t(last - first) * sizeof(QRgb));
+            }
         }
     }
 
@@ -138,19 +148,42 @@ struct TCanvas::Impl {
         if (!image.isDetached()) end();
         bits = reinterpret_cast<QRgb*>(image.bits());
         stride = int(image.bytesPerLine() / sizeof(QRgb));
-        wx1 = 0, wy1 = 0, wx2 = deviceW(), wy2 = deviceH();
-        if (clipOn) {
-            wx1 = std::max(wx1, toDevice(clipX1));
-            wy1 = std::max(wy1, toDevice(clipY1));
-            wx2 = std::min(wx2, toDevice(clipX2));
-            wy2 = std::min(wy2, toDevice(clipY2));
+        writableCount = 0;
+        if (!clipOn) {
+            writable[writableCount++] = DeviceBox{0, 0, deviceW(), deviceH()};
+        } else {
+            for (int i = 0; i < clip.count; ++i) {
+                const TRect& r = clip.boxes[i];
+                const DeviceBox k{std::max(0, toDevice(r.left)), std::max(0, toDevice(r.top)),
+                                  std::min(deviceW(), toDevice(double(r.left) + r.width)),
+                                  std::min(deviceH(), toDevice(double(r.top) + r.height))};
+                if (k.x1 < k.x2 && k.y1 < k.y2) writable[writableCount++] = k;
+            }
+        }
+        wx1 = wy1 = wx2 = wy2 = 0;
+        for (int i = 0; i < writableCount; ++i) {
+            const DeviceBox& k = writable[i];
+            wx1 = i == 0 ? k.x1 : std::min(wx1, k.x1);
+            wy1 = i == 0 ? k.y1 : std::min(wy1, k.y1);
+            wx2 = std::max(wx2, k.x2);
+            wy2 = std::max(wy2, k.y2);
         }
         return true;
     }
-    // The part of the canvas a text may be written on, within `inside`.
-    QRect textArea(const QRect& inside) const {
-        const QRect all = clipOn ? QRect(clipX1, clipY1, clipX2 - clipX1, clipY2 - clipY1) : QRect(0, 0, width, height);
-        return all & inside;
+    // Runs draw(area) for each part of the canvas a text may be written on
+    // within `inside`: the whole of it, or each clip box's share.
+    template <class Draw>
+    void forEachTextArea(const QRect& inside, Draw draw) {
+        if (!clipOn) {
+            const QRect area = QRect(0, 0, width, height) & inside;
+            if (!area.isEmpty()) draw(area);
+            return;
+        }
+        for (int i = 0; i < clip.count; ++i) {
+            const TRect& r = clip.boxes[i];
+            const QRect area = QRect(r.left, r.top, r.width, r.height) & inside;
+            if (!area.isEmpty()) draw(area);
+        }
     }
     // The painter writes inside `area` only. A text that may cover the
     // whole canvas needs no clip, and setting one costs.
@@ -197,15 +230,22 @@ struct TCanvas::Impl {
 
     void row(int x1, int x2, int y, QRgb c) {
         if (y < wy1 || y >= wy2) return;
-        x1 = std::max(x1, wx1);
-        x2 = std::min(x2, wx2 - 1);
-        if (x1 <= x2) std::fill_n(bits + std::ptrdiff_t(y) * stride + x1, x2 - x1 + 1, c);
+        QRgb* line = bits + std::ptrdiff_t(y) * stride;
+        for (int i = 0; i < writableCount; ++i) {
+            const DeviceBox& k = writable[i];
+            if (y < k.y1 || y >= k.y2) continue;
+            const int a = std::max(x1, k.x1), b = std::min(x2, k.x2 - 1);
+            if (a <= b) std::fill_n(line + a, b - a + 1, c);
+        }
     }
     void column(int x, int y1, int y2, QRgb c) {
         if (x < wx1 || x >= wx2) return;
-        y1 = std::max(y1, wy1);
-        y2 = std::min(y2, wy2 - 1);
-        for (int y = y1; y <= y2; ++y) bits[std::ptrdiff_t(y) * stride + x] = c;
+        for (int i = 0; i < writableCount; ++i) {
+            const DeviceBox& k = writable[i];
+            if (x < k.x1 || x >= k.x2) continue;
+            const int a = std::max(y1, k.y1), b = std::min(y2, k.y2 - 1);
+            for (int y = a; y <= b; ++y) bits[std::ptrdiff_t(y) * stride + x] = c;
+        }
     }
     // A row in the brush: all of it, or the hatch's pixels only.
     void brushRow(int x1, int x2, int y, const TBrush& b) {
@@ -215,12 +255,15 @@ struct TCanvas::Impl {
             return;
         }
         if (y < wy1 || y >= wy2) return;
-        x1 = std::max(x1, wx1);
-        x2 = std::min(x2, wx2 - 1);
         QRgb* line = bits + std::ptrdiff_t(y) * stride;
         const int ly = toLogical(y);
-        for (int x = x1; x <= x2; ++x)
-            if (onHatch(b.style, toLogical(x), ly)) line[x] = c;
+        for (int i = 0; i < writableCount; ++i) {
+            const DeviceBox& k = writable[i];
+            if (y < k.y1 || y >= k.y2) continue;
+            const int last = std::min(x2, k.x2 - 1);
+            for (int x = std::max(x1, k.x1); x <= last; ++x)
+                if (onHatch(b.style, toLogical(x), ly)) line[x] = c;
+        }
     }
     // A box of client pixels [x1, x2) x [y1, y2).
     void box(int x1, int y1, int x2, int y2, const TBrush& b) {
@@ -275,36 +318,73 @@ struct TCanvas::Impl {
         const int w = p.width > 1 ? p.width : 1;
         return std::max(1, int(std::lround(w * dpr)));
     }
-    // A round end of a pen w device pixels wide.
-    void dot(int x, int y, int w, QRgb c) {
-        const double centre = w % 2 ? 0.5 : 0.0;  // the middle of the band x - w/2 .. x - w/2 + w
-        const double r2 = w * w / 4.0 + 0.01;
-        for (int dy = -(w / 2); dy < w - w / 2; ++dy) {
-            const double fy = dy + 0.5 - centre;
-            int right = 0, left = 0;
-            while (right < w && (right + 0.5 - centre) * (right + 0.5 - centre) + fy * fy <= r2) ++right;
-            while (left < w && (-left - 0.5 - centre) * (-left - 0.5 - centre) + fy * fy <= r2) ++left;
-            if (right + left > 0) row(x - left, x + right - 1, y + dy, c);
+    // A pen wider than one pixel: every pixel whose centre lies within w/2
+    // of the piece, ends rounded. Being exact, a shape's stroke never reaches
+    // past the stroke and fill of a larger shape around it, so erasing a cell
+    // with the largest shape leaves nothing of a smaller one behind; sweeping
+    // a band of whole pixels instead put diagonal pieces one pixel off their
+    // line at the corners. An odd width is centred on the pixels the outline
+    // runs through, as a box's band of w pixels starting at e - w/2 is.
+    void wideLine(QPoint from, QPoint to, int w, QRgb c) {
+        const double r = w / 2.0, shift = w % 2 ? 0.5 : 0.0;
+        const double ax = from.x() + shift, ay = from.y() + shift;
+        const double bx = to.x() + shift, by = to.y() + shift;
+        const double dx = bx - ax, dy = by - ay;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        // The band beside the piece: a ± n, b ± n, n the normal r long.
+        const double nx = length > 0 ? -dy / length * r : 0.0, ny = length > 0 ? dx / length * r : 0.0;
+        const double qx[4] = {ax + nx, bx + nx, bx - nx, ax - nx};
+        const double qy[4] = {ay + ny, by + ny, by - ny, ay - ny};
+        const int y1 = std::max(wy1, int(std::floor(std::min(ay, by) - r)));
+        const int y2 = std::min(wy2 - 1, int(std::ceil(std::max(ay, by) + r)));
+        for (int y = y1; y <= y2; ++y) {
+            const double cy = y + 0.5;
+            // The row's cut through a convex shape is one run: the union of
+            // its cuts through the band and the two round ends.
+            double lo = HUGE_VAL, hi = -HUGE_VAL;
+            const auto take = [&](double x) {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            };
+            for (const double* end : {&ax, &bx}) {
+                const double ey = end == &ax ? ay : by;
+                const double h = r * r - (cy - ey) * (cy - ey);
+                if (h < 0) continue;
+                take(*end - std::sqrt(h));
+                take(*end + std::sqrt(h));
+            }
+            if (length > 0) {
+                for (int i = 0, j = 3; i < 4; j = i++) {
+                    if (qy[i] == cy) take(qx[i]);
+                    if ((qy[j] < cy) == (qy[i] < cy) || qy[i] == cy || qy[j] == cy) continue;
+                    take(qx[j] + (cy - qy[j]) * (qx[i] - qx[j]) / (qy[i] - qy[j]));
+                }
+            }
+            if (lo > hi) continue;
+            const int first = int(std::ceil(lo - 0.5)), last = int(std::floor(hi - 0.5));
+            if (first <= last) row(first, last, y, c);
         }
     }
     // One straight piece of the pen's path, in client coordinates (its last
-    // pixel only when asked: the next piece starts there). A wide pen sweeps
-    // a band across the line's major direction, so that its width holds at
-    // any slope, and ends in round dots.
+    // pixel only when asked: the next piece starts there).
     void line(QPoint from, QPoint to, const TPen& p, bool lastPixel, int& dashStep) {
         const QRgb c = opaque(p.color);
         const int w = penWidth(p);
         const QPoint a(toDevice(from.x()), toDevice(from.y())), b(toDevice(to.x()), toDevice(to.y()));
+        const bool broken = p.width <= 1 && (p.style == PenStyle::Dot || p.style == PenStyle::Dash);
+        if (w > 1 && !broken) {
+            wideLine(a, b, w, c);
+            return;
+        }
+        // A thin pen, or a dotted one (thin on the window, as many device
+        // pixels across as the pixel ratio gives it).
         const int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
         const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
         const bool xMajor = dx >= dy;
-        int band = 1;
-        if (w > 1) {
-            const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
-            band = std::max(1, int(std::lround(w * length / std::max(1, xMajor ? dx : dy))));
-        }
+        const int band = w > 1 ? std::max(1, int(std::lround(w * std::sqrt(double(dx) * dx + double(dy) * dy) /
+                                                             std::max(1, xMajor ? dx : dy))))
+                               : 1;
         const int before = band / 2;
-        const bool broken = p.width <= 1 && (p.style == PenStyle::Dot || p.style == PenStyle::Dash);
         int x = a.x(), y = a.y();
         int err = dx - dy;
         for (;;) {
@@ -331,10 +411,6 @@ struct TCanvas::Impl {
                 err += dx;
                 y += sy;
             }
-        }
-        if (w > 1) {
-            dot(a.x(), a.y(), w, c);
-            dot(b.x(), b.y(), w, c);
         }
     }
     void outline(const QPoint* q, int count, bool closed, const TPen& p) {
@@ -372,16 +448,24 @@ Box pathBox(int x1, int y1, int x2, int y2) {
 
 // Points of an elliptic arc on `box`, from the angle `from` over `sweep`
 // degrees counter-clockwise on the screen (the ellipse's own angles, 0 to
-// the right), appended to q; never more than a few pixels apart.
+// the right), appended to q; never more than a few pixels apart. Between
+// its ends an arc runs through the points of one grid of angles for the
+// whole ellipse, so that every arc, chord and ellipse on the same box takes
+// the same path: a chord that erases a cylinder's bottom covers the arc
+// drawn there to the pixel.
 int arcPoints(const Box& box, double from, double sweep, QPoint* q, int n, int capacity) {
     const double a = box.a(), b = box.b();
-    const double length = (a + b) * M_PI * std::fabs(sweep) / 360.0;
-    const int steps = std::clamp(int(length / 3), 2, capacity - n - 1);
-    for (int i = 0; i <= steps && n < capacity; ++i) {
-        const double t = (from + sweep * i / steps) * M_PI / 180.0;
+    const int grid = std::clamp(int((a + b) * M_PI / 3), 8, kMaxCurvePoints - 8);
+    const double step = 360.0 / grid;
+    const auto add = [&](double degrees) {
+        const double t = degrees * M_PI / 180.0;
         const QPoint pt(int(std::lround(box.cx() + a * std::cos(t))), int(std::lround(box.cy() - b * std::sin(t))));
-        if (n == 0 || q[n - 1] != pt) q[n++] = pt;
-    }
+        if (n < capacity && (n == 0 || q[n - 1] != pt)) q[n++] = pt;
+    };
+    const double to = from + sweep;
+    add(from);
+    for (double k = std::floor(from / step + 1e-9) + 1; k * step < to - 1e-9 && n < capacity - 1; ++k) add(k * step);
+    add(to);
     return n;
 }
 
@@ -576,18 +660,20 @@ void TCanvas::TextOut(int x, int y, const char* text) {
         d.changed();
         return;
     }
-    const QRect area = d.textArea(QRect(0, 0, d.width, d.height));
-    if (area.isEmpty()) return;
-    QPainter& p = d.textPainter();
-    d.clipPainter(p, area);
-    d.useFont(Font);
-    const QString s = QString::fromLatin1(text);
-    const QFontMetrics metrics = p.fontMetrics();
-    if (Brush.style == BrushStyle::Solid)
-        p.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), toQColor(Brush.color));
-    p.setPen(toQColor(Font.color));
-    p.drawText(QPoint(x, y + metrics.ascent()), s);
-    d.changed();
+    bool drawn = false;
+    d.forEachTextArea(QRect(0, 0, d.width, d.height), [&](const QRect& area) {
+        QPainter& p = d.textPainter();
+        d.clipPainter(p, area);
+        d.useFont(Font);
+        const QString s = QString::fromLatin1(text);
+        const QFontMetrics metrics = p.fontMetrics();
+        const QRect covered(x, y, metrics.horizontalAdvance(s), metrics.height());
+        if (Brush.style == BrushStyle::Solid) p.fillRect(covered, toQColor(Brush.color));
+        p.setPen(toQColor(Font.color));
+        p.drawText(QPoint(x, y + metrics.ascent()), s);
+        drawn = true;
+    });
+    if (drawn) d.changed();
 }
 
 void TCanvas::FillRect(const TRect& r) {
@@ -600,28 +686,32 @@ void TCanvas::TextRect(const TRect& r, const char* text, Alignment alignment, bo
     Impl& d = *impl_;
     if (!d.begin() || text == nullptr) return;
     const QRect box(r.left, r.top, r.width, r.height);
-    const QRect area = d.textArea(box);
-    if (area.isEmpty()) return;
-    QPainter& p = d.textPainter();
-    d.clipPainter(p, area);
-    d.useFont(Font);
     int flags = Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces;
     flags |= alignment == Alignment::Center  ? Qt::AlignHCenter
              : alignment == Alignment::Right ? Qt::AlignRight
                                              : Qt::AlignLeft;
     flags |= centredVertically ? Qt::AlignVCenter : Qt::AlignTop;
-    p.setPen(toQColor(Font.color));
-    p.drawText(box, flags, QString::fromLatin1(text));
-    d.changed();
+    bool drawn = false;
+    d.forEachTextArea(box, [&](const QRect& area) {
+        QPainter& p = d.textPainter();
+        d.clipPainter(p, area);
+        d.useFont(Font);
+        p.setPen(toQColor(Font.color));
+        p.drawText(box, flags, QString::fromLatin1(text));
+        drawn = true;
+    });
+    if (drawn) d.changed();
 }
 
 void TCanvas::setClip(int x1, int y1, int x2, int y2) {
-    Impl& d = *impl_;
-    d.clipOn = true;
-    d.clipX1 = std::min(x1, x2);
-    d.clipX2 = std::max(x1, x2);
-    d.clipY1 = std::min(y1, y2);
-    d.clipY2 = std::max(y1, y2);
+    TBoxList boxes;
+    boxes.add(TRect{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)});
+    setClip(boxes);
+}
+
+void TCanvas::setClip(const TBoxList& boxes) {
+    impl_->clipOn = true;
+    impl_->clip = boxes;
 }
 
 void TCanvas::clearClip() { impl_->clipOn = false; }

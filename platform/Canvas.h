@@ -73,6 +73,8 @@ public:
     // exclusive) are written, until the clip is cleared; reading the
     // picture, as a flood fill does to find its way, still sees all of it.
     void setClip(int x1, int y1, int x2, int y2);
+    // Pixels inside any of the boxes only: a window's damage.
+    void setClip(const TBoxList& boxes);
     void clearClip();
     bool clipped() const;
 

@@ -36,23 +36,11 @@ bool inPaint = false;
 // within a few passes, since setting a label to what it shows is no change.
 constexpr int kMaxPaintPasses = 4;
 
-bool intersects(const TRect& a, const TRect& b) {
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-           b.top < a.top + a.height;
-}
+// A client size the window can have, 0 to the largest.
+int clientSizeOf(long long v) { return int(std::clamp<long long>(v, 0, TForm::kMaxClientSize)); }
 
-bool contains(const TRect& outer, const TRect& inner) {
-    return inner.left >= outer.left && inner.top >= outer.top &&
-           inner.left + inner.width <= outer.left + outer.width &&
-           inner.top + inner.height <= outer.top + outer.height;
-}
-
-TRect unite(const TRect& a, const TRect& b) {
-    const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
-    const int right = std::max(a.left + a.width, b.left + b.width);
-    const int bottom = std::max(a.top + a.height, b.top + b.height);
-    return TRect{left, top, right - left, bottom - top};
-}
+// An outer size within 0 and the largest client size and the frame.
+int outerSizeOf(int v, int frame) { return int(std::clamp<long long>(v, 0, TForm::kMaxClientSize + frame)); }
 
 WindowState stateOf(Qt::WindowStates s) {
     if (s & Qt::WindowMinimized) return WindowState::Minimized;
@@ -273,6 +261,8 @@ void TForm::setMinimumSize(int width, int height) {
 }
 
 void TForm::setClientSize(int width, int height) {
+    width = clientSizeOf(width);
+    height = clientSizeOf(height);
     if (shown_) {
         if (headless()) {
             handleWidgetResize(width + frameWidth(), height + frameHeight(), width, height, windowState_);
@@ -305,8 +295,10 @@ void TForm::setBounds(int left, int top, int width, int height) {
         // its normal state is noted.
         return;
     }
-    const int clientW = width - frameWidth();
-    const int clientH = height - frameHeight();
+    width = outerSizeOf(width, frameWidth());
+    height = outerSizeOf(height, frameHeight());
+    const int clientW = clientSizeOf(width - frameWidth());
+    const int clientH = clientSizeOf(height - frameHeight());
     if (headless() || widget_ == nullptr) {
         if (shown_) {
             handleWidgetResize(width, height, clientW, clientH, windowState_);
@@ -508,43 +500,59 @@ void TForm::paintNow() { paintWindow(true); }
 
 void TForm::addDamage(const TRect& r) {
     if (r.width <= 0 || r.height <= 0) return;
-    damage_ = damaged_ ? unite(damage_, r) : r;
-    damaged_ = true;
+    damage_.add(r);
     if (widget_ && !inPaint && !headless()) widget_->update();
 }
 
 void TForm::paintWindow(bool whole) {
-    TRect area{0, 0, clientWidth_, clientHeight_};
-    if (!whole) {
-        if (!damaged_) return;
+    TBoxList area;
+    if (whole) {
+        area.add(TRect{0, 0, clientWidth_, clientHeight_});
+    } else {
+        if (damage_.empty()) return;
         area = damage_;
     }
     invalidated_ = invalidated_ && !whole;
-    damaged_ = false;
+    damage_.clear();
+    // The window system erases what it repaints whole with the window's
+    // colour before the paint runs: a paint that draws with hatched brushes
+    // leaves the pixels between the lines as the erase made them, not as an
+    // older picture of another size had them.
+    if (whole) eraseArea(TRect{0, 0, clientWidth_, clientHeight_});
     for (int pass = 0; pass < kMaxPaintPasses; ++pass) {
+        // Only the damage is painted, box by box as the window system
+        // clips a paint to its update region: what lies between the boxes
+        // (marks drawn after the last paint) stays as it is.
         const bool clip = pass > 0 || !whole;
-        if (clip) Canvas.setClip(area.left, area.top, area.left + area.width, area.top + area.height);
+        if (clip) Canvas.setClip(area);
         FormPaint();
         if (clip) Canvas.clearClip();
         paintLabels(area);
         // Labels that FormPaint changed inside the area are painted as they
         // are now; only damage beyond it needs another pass.
-        if (!damaged_ || contains(area, damage_)) break;
+        if (damage_.empty() || area.covers(damage_)) break;
         area = damage_;
-        damaged_ = false;
+        damage_.clear();
     }
-    damaged_ = false;
+    damage_.clear();
+}
+
+void TForm::eraseArea(const TRect& area) {
+    const TBrush brush = Canvas.Brush;
+    Canvas.Brush = TBrush{color_, BrushStyle::Solid};
+    Canvas.FillRect(area);
+    Canvas.Brush = brush;
 }
 
 // In creation order: a later label lies over an earlier one.
-void TForm::paintLabels(const TRect& area) {
+void TForm::paintLabels(const TBoxList& area) {
     if (Canvas.width() == 0 || Canvas.height() == 0) return;
     const TBrush brush = Canvas.Brush;
     const TFont font = Canvas.Font;
-    Canvas.setClip(area.left, area.top, area.left + area.width, area.top + area.height);
+    Canvas.setClip(area);
     for (int i = 0; i < controlCount_; ++i) {
         auto* label = dynamic_cast<TLabel*>(controls_[i]);
-        if (label && label->paintedOnCanvas() && label->visible() && intersects(label->rectInForm(), area))
+        if (label && label->paintedOnCanvas() && label->visible() && area.meets(label->rectInForm()))
             label->paintOn(Canvas);
     }
     Canvas.clearClip();
@@ -560,10 +568,10 @@ void TForm::resizeCanvas() {
 }
 
 void TForm::headlessResize(int outerWidth, int clientHeight, WindowState state) {
-    width_ = outerWidth;
-    clientWidth_ = outerWidth - frameWidth();
-    clientHeight_ = clientHeight;
-    height_ = clientHeight + frameHeight();
+    width_ = outerSizeOf(outerWidth, frameWidth());
+    clientWidth_ = clientSizeOf(width_ - frameWidth());
+    clientHeight_ = clientSizeOf(clientHeight);
+    height_ = clientHeight_ + frameHeight();
     windowState_ = state;
     resizeCanvas();
     resizeDelivered_ = true;
@@ -572,6 +580,10 @@ void TForm::headlessResize(int outerWidth, int clientHeight, WindowState state) 
 
 void TForm::handleWidgetResize(int outerWidth, int outerHeight, int clientWidth, int clientHeight,
                                WindowState state) {
+    clientWidth = clientSizeOf(clientWidth);
+    clientHeight = clientSizeOf(clientHeight);
+    outerWidth = outerSizeOf(outerWidth, frameWidth());
+    outerHeight = outerSizeOf(outerHeight, frameHeight());
     const bool same = outerWidth == width_ && outerHeight == height_ && clientWidth == clientWidth_ &&
                       clientHeight == clientHeight_ && state == windowState_;
     if (same && resizeDelivered_) {

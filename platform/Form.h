@@ -6,7 +6,8 @@
 // FormPaint() once on its canvas, then paints its labels over it and shows
 // the canvas. A label that changes marks its old and new place as damaged
 // instead; a paint then runs FormPaint() with the canvas clipped to the
-// damage and paints the labels there again. Drawing between paints goes
+// damaged places (each of them, not the box around them) and paints the
+// labels there again. Drawing between paints goes
 // straight to the canvas, over the labels, and is shown at once.
 //
 // Window metrics are reported as the classic window system reports them:
@@ -100,10 +101,11 @@ public:
     void paintNow();  // a paint of the whole window nobody requested
 
     // A place on the canvas to paint again at the next paint (client
-    // coordinates); the damage is the box around all of them.
+    // coordinates); the damage is the set of these places, and the paint
+    // covers them alone, not the box around them.
     void addDamage(const TRect& r);
-    bool damaged() const { return damaged_; }
-    const TRect& damage() const { return damage_; }
+    bool damaged() const { return !damage_.empty(); }
+    const TBoxList& damage() const { return damage_; }
 
     // Headless driver: the window system reports this outer width, client
     // height and state, then the resize event is delivered.
@@ -114,6 +116,11 @@ public:
     // before a picture or a click).
     void syncToWidgets();
     void syncToWidget() override;
+
+    // The largest client width and height a window can have: a real display
+    // has none larger, and the canvas, the layout's sums and every size the
+    // window system reports stay far from overflowing within it.
+    static constexpr int kMaxClientSize = 16384;
 
     // Frame metrics used for the outer size of a window.
     static constexpr int kFrameWidth = 8;    // left + right border
@@ -132,7 +139,8 @@ private:
     void addChild(TControl* c) override;
     // The paint of the window: all of it, or only the damage.
     void paintWindow(bool whole);
-    void paintLabels(const TRect& area);
+    void paintLabels(const TBoxList& area);
+    void eraseArea(const TRect& area);  // in the window's colour
     void pushToWidgets();
     void applyWindowFlags();
     void resizeCanvas();
@@ -146,8 +154,7 @@ private:
     bool borderless_ = false;
     bool shown_ = false;
     bool invalidated_ = false;
-    bool damaged_ = false;
-    TRect damage_{};
+    TBoxList damage_;
     int cursorId_ = 0;
     TControl* controls_[128] = {};
     int controlCount_ = 0;

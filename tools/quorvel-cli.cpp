@@ -63,6 +63,11 @@ bool parseInt(const std::string& word, long long& value) {
     return end && *end == '\0';
 }
 
+// What the window system can report as a window's outer width or client
+// height; no display is larger.
+constexpr long long kMaxWindowSize = 16384;
+bool windowSizeInRange(long long v) { return v >= 0 && v <= kMaxWindowSize; }
+
 // Reads exactly `count` integers; false when the words are not that.
 bool readInts(const std::vector<std::string>& words, std::size_t first, std::size_t count,
               long long* out) {
@@ -251,6 +256,8 @@ void runCommand(Driver& d, const std::vector<std::string>& w) {
         platform::WindowState state;
         if (w.size() != 4 || !parseInt(w[1], v[0]) || !parseInt(w[2], v[1]) || !parseState(w[3], state))
             return refuse(d, "resize takes W H normal|maximized|minimized");
+        if (!windowSizeInRange(v[0]) || !windowSizeInRange(v[1]))
+            return refuse(d, "resize: W and H must be from 0 to 16384");
         d.game->headlessResize(int(v[0]), int(v[1]), state);
         return;
     }
@@ -272,7 +279,14 @@ std::vector<std::string> splitWords(const std::string& line) {
 }
 
 bool parseScreen(const char* text, int& width, int& height) {
-    return std::sscanf(text, "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
+    const std::string s = text ? text : "";
+    const std::size_t x = s.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !parseInt(s.substr(0, x), w) || !parseInt(s.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > kMaxWindowSize || h > kMaxWindowSize) return false;
+    width = int(w);
+    height = int(h);
+    return true;
 }
 
 void usage() {

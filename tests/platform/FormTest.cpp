@@ -466,7 +466,7 @@ TEST_F(CanvasLabelsTest, OnlyARealChangeDamagesTheOldAndTheNewPlace) {
         EXPECT_FALSE(form.damaged());
         c.changed(welcome);
         ASSERT_TRUE(form.damaged());
-        const TRect d = form.damage();
+        const TRect d = form.damage().bounds();
         EXPECT_EQ(d.left, 20);
         EXPECT_EQ(d.top, 40);
         EXPECT_EQ(d.left + d.width, std::string(c.what) == "bounds" ? 230 : 220);
@@ -494,10 +494,10 @@ TEST_F(CanvasLabelsTest, OnlyARealChangeDamagesTheOldAndTheNewPlace) {
 TEST_F(CanvasLabelsTest, DamageIsPaintedByAPaintClippedToIt) {
     form.paper = clMaroon;
     counter.setCaption("25");
-    welcome.setLeft(30);  // the box around both: 20..280 x 40..150
+    welcome.setLeft(30);  // 20..230 x 40..65 and 240..280 x 120..150
     form.deliverPendingPaint();
     ASSERT_EQ(form.clipped, std::vector<bool>{true});
-    EXPECT_EQ(form.Canvas.Pixel(100, 100), clMaroon);
+    EXPECT_EQ(form.Canvas.Pixel(100, 100), clNavy);  // between the two, not painted
     EXPECT_EQ(form.Canvas.Pixel(225, 62), kRowColour);  // the label at its new place
     EXPECT_EQ(form.Canvas.Pixel(10, 45), clNavy);    // outside the box
     EXPECT_EQ(form.Canvas.Pixel(250, 160), clNavy);

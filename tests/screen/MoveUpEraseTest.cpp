@@ -1,0 +1,78 @@
+// A block that moves up leaves its cell as a repaint would draw it: the
+// erase with the largest shape covers every pixel of the block's outline,
+// whatever its size, the size below it and the shape, in the move-up at once
+// (sound on) and in the queued animation (sound off). Hint marks are left
+// out: the rules draw them incrementally in ways a repaint does not.
+#include <QImage>
+
+#include "game/GameFixture.h"
+
+namespace quorvel {
+namespace {
+
+using quorvel::testing::B;
+
+class MoveUpErase : public quorvel::testing::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        game->hintsOn = 0;
+        game->autoOn = 0;
+        game->headlessResize(640, 447, platform::WindowState::Maximized);
+    }
+    // Pixels black on the canvas now that a repaint leaves another colour.
+    int blackLeftOver() {
+        const QImage drawn = f().Canvas.image().copy();
+        f().paintNow();
+        const QImage& repainted = f().Canvas.image();
+        int n = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            const QRgb* a = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+            const QRgb* r = reinterpret_cast<const QRgb*>(repainted.constScanLine(y));
+            for (int x = 0; x < drawn.width(); ++x) n += (a[x] & 0xFFFFFF) == 0 && (r[x] & 0xFFFFFF) != 0;
+        }
+        return n;
+    }
+};
+
+TEST_F(MoveUpErase, NoPenPixelStaysWhereABlockMovedUp) {
+    for (int n = 3; n <= 5; ++n) {
+        setSize(n);
+        for (int shape : {kPyramids, kBlocks, kCylinders}) {
+            f().shape = static_cast<std::uint8_t>(shape);
+            // Spots on: their rings are black too.
+            f().spotsOn = 1;
+            for (int column = 0; column <= n; ++column) {
+                for (int sound : {1, 0}) {
+                    f().soundOn = static_cast<std::uint8_t>(sound);
+                    // -1: the block stands alone on the floor.
+                    for (int below = -1; below < n; ++below) {
+                        for (int top = 0; top < n; ++top) {
+                            if (below == top) continue;
+                            SCOPED_TRACE(::testing::Message() << "size " << n << " shape " << shape << " column "
+                                                              << column << " sound " << sound << " below " << below
+                                                              << " top " << top);
+                            // Colour 1's only block on the board: next to move up.
+                            std::vector<B> stack;
+                            if (below >= 0) stack.push_back(B{below, 0});
+                            stack.push_back(B{top, 1});
+                            std::vector<std::vector<B>> columns(n + 1);
+                            columns[column] = stack;
+                            layOut(columns);
+                            f().paintNow();
+                            ASSERT_TRUE(b().topIsNextUp(column));
+                            // A click on the column: automatic moves off, one block goes up.
+                            f().clickColumn(column);
+                            for (int tick = 0; tick < 20 && f().Timer1.enabled(); ++tick) f().Timer1.tick();
+                            ASSERT_EQ(b().columnTop[column], below >= 0 ? 0 : -1);
+                            EXPECT_EQ(blackLeftOver(), 0);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorvel
