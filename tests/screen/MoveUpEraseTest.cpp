@@ -5,14 +5,14 @@
 // out: the rules draw them incrementally in ways a repaint does not.
 #include <QImage>
 
-#include "game/GameFixture.h"
+#include "support/GameFixture.h"
 
-namespace quorvel {
+namespace quorvel::test {
 namespace {
 
-using quorvel::testing::B;
+using quorvel::test::B;
 
-class MoveUpErase : public quorvel::testing::GameFixture {
+class MoveUpErase : public quorvel::test::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
@@ -75,4 +75,4 @@ TEST_F(MoveUpErase, NoPenPixelStaysWhereABlockMovedUp) {
 }
 
 }  // namespace
-}  // namespace quorvel
+}  // namespace quorvel::test

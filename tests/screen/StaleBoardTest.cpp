@@ -3,15 +3,15 @@
 // lines, however often the window is restored and maximised again.
 #include <set>
 
-#include "game/GameFixture.h"
+#include "support/GameFixture.h"
 
-namespace quorvel {
+namespace quorvel::test {
 namespace {
 
 using platform::TColor;
 using platform::WindowState;
 
-class StaleBoard : public quorvel::testing::GameFixture {};
+class StaleBoard : public quorvel::test::GameFixture {};
 
 TEST_F(StaleBoard, MaximisingAgainShowsOnlyTheBackgroundAroundTheTable) {
     platform::setScreenSize(1280, 800);
@@ -41,4 +41,4 @@ TEST_F(StaleBoard, MaximisingAgainShowsOnlyTheBackgroundAroundTheTable) {
 }
 
 }  // namespace
-}  // namespace quorvel
+}  // namespace quorvel::test

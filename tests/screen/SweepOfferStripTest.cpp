@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/GameFixture.h"
+#include "support/GameFixture.h"
 
-namespace quorvel {
+namespace quorvel::test {
 namespace {
 
 using platform::clSilver;
-using quorvel::testing::B;
+using quorvel::test::B;
 
-class SweepOfferStrip : public quorvel::testing::GameFixture {
+class SweepOfferStrip : public quorvel::test::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
@@ -104,4 +104,4 @@ TEST_F(SweepOfferStrip, TheHintBarShowsInTheRow) {
 }
 
 }  // namespace
-}  // namespace quorvel
+}  // namespace quorvel::test
