@@ -13,7 +13,7 @@
 
 #include "game/QuorvelUnit.h"
 #include "platform/Application.h"
-#include "platform/Dialogs.h"
+#include "headless/Recorders.h"
 #include "platform/Sound.h"
 
 namespace {

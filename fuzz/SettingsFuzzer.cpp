@@ -17,7 +17,7 @@
 #include "core/DealEngine.h"
 #include "game/QuorvelUnit.h"
 #include "platform/Application.h"
-#include "platform/Dialogs.h"
+#include "headless/Recorders.h"
 #include "platform/Sound.h"
 
 namespace {

@@ -13,4 +13,4 @@ endfunction()
 # What the fuzz build preset builds.
 add_custom_target(quorvel_fuzzers)
 
-quorvel_fuzz_target(quorvel_fuzz_settings SettingsFuzzer.cpp quorvel_game)
+quorvel_fuzz_target(quorvel_fuzz_settings SettingsFuzzer.cpp quorvel_game quorvel_headless)

@@ -1,20 +1,23 @@
 #pragma once
 // The application object: start-up of the window system, the event loop, its
-// end, the program's path, the screen and its cursors.
+// end, the program's path, the screen and its cursors. All but the start go
+// to the front end in use (platform/FrontEnd.h).
 #include <string>
 
 namespace platform {
 
-// Starts the window system (Qt). `headless` selects the offscreen platform
-// and the manual clock. Registers the font substitutions. Otherwise, when
-// the window system can reach no display, prints one line naming DISPLAY and
-// WAYLAND_DISPLAY and ends the program with status 1.
+// Starts the window system and chooses the front end: `headless` the one
+// without windows (headless/, Qt's offscreen platform, the manual clock,
+// message boxes recorded), else the desktop (desktop/). Registers the font
+// substitutions. Otherwise, when the window system can reach no display,
+// prints one line naming DISPLAY and WAYLAND_DISPLAY and ends the program
+// with status 1. Defined by the headless front end's library.
 void initializeApplication(int& argc, char** argv, bool headless);
 int runEventLoop();           // until terminateApplication() takes effect
 void terminateApplication();  // asks the application to end
 bool terminationRequested();
 void showException(const char* text);
-bool headless();  // started on the offscreen platform
+bool headless();  // no window system: the headless front end or none
 
 std::string executablePath();  // full path of the running program
 // The desktop entry's name without ".desktop": on Wayland the window is
@@ -27,8 +30,5 @@ void setScreenSize(int width, int height);  // headless: the screen to report
 
 // Cursors: an SVG resource registered under an id (hot spot given).
 bool registerCursor(int id, const char* svgResource, int hotX, int hotY);
-
-// "Arial" and "MS Sans Serif" -> Liberation Sans, "Comic Sans MS" -> Comic Neue.
-void registerFontSubstitutions();
 
 }  // namespace platform

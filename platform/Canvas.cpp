@@ -1,23 +1,18 @@
-// The canvas: a QImage at device resolution. Fills, pens and flood fills
-// write its pixels directly, with the classic rules, so every colour is
+// The canvas: plain pixels at device resolution. Fills, pens and flood
+// fills write them directly, with the classic rules, so every colour is
 // exact and every outline is a connected line that a flood fill cannot
-// cross; only text goes through a QPainter (kept open between texts, ended
-// before the image is handed out).
+// cross; only text comes from the front end, written into the same pixels.
 //
 // Boxes: (x1, y1, x2, y2) covers x1..x2-1 and y1..y2-1, and a pen of width w
 // runs along that outline, centred on it (from e - w/2 over w pixels).
 // Shapes: a pixel is inside when its centre is (alternate rule).
 #include "platform/Canvas.h"
 
-#include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
-
-#include "platform/Widgets_p.h"
 
 namespace platform {
 
@@ -25,6 +20,8 @@ namespace {
 
 constexpr int kHatchSpacing = 8;
 constexpr int kMaxCurvePoints = 400;
+
+using Rgb32 = std::uint32_t;  // 0xFFRRGGBB
 
 int wrap(int v) { return ((v % kHatchSpacing) + kHatchSpacing) % kHatchSpacing; }
 
@@ -34,25 +31,32 @@ bool onHatch(BrushStyle style, int x, int y) {
     return wrap(x - y) == 0 || wrap(x + y) == kHatchSpacing - 1;  // both diagonals
 }
 
-QRgb opaque(TColor c) { return 0xFF000000u | (c & 0xFFFFFFu); }
+Rgb32 opaque(TColor c) { return 0xFF000000u | (c & 0xFFFFFFu); }
 
-struct PointF {
-    double x, y;
+struct Point {
+    int px = 0, py = 0;
+    constexpr Point() = default;
+    constexpr Point(int x, int y) : px(x), py(y) {}
+    constexpr int x() const { return px; }
+    constexpr int y() const { return py; }
+    constexpr bool operator!=(const Point& o) const { return px != o.px || py != o.py; }
 };
 
 }  // namespace
 
 struct TCanvas::Impl {
-    QImage image;
+    std::vector<Rgb32> store;  // deviceW x deviceH, a line after the other
+    int devW = 0, devH = 0;
     double dpr = 1.0;
     int width = 0;
     int height = 0;
     TColor background = clWhite;
     void (*hook)(void*) = nullptr;
+    TRect lastChange{};
     void* hookContext = nullptr;
-    QPoint penPos;
+    Point penPos;
 
-    QRgb* bits = nullptr;
+    Rgb32* bits = nullptr;
     int stride = 0;  // pixels per line
 
     // The clip, boxes in client pixels, and the device pixels that may be
@@ -66,88 +70,24 @@ struct TCanvas::Impl {
     DeviceBox writable[TBoxList::kCapacity] = {};
     int writableCount = 0;
     int wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0;
-    bool painterClipped = false;
-
-    // Text only. The font it holds, so that an unchanged font costs nothing.
-    QPainter painter;
-    bool fontSet = false;
-    TFont font;
-    char fontName[40] = {};
+    // What the operation under way wrote: device pixels [tx1, tx2) x [ty1, ty2).
+    int tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
 
     // Flood fill work areas, kept between fills.
     std::vector<std::uint8_t> filled;
-    std::vector<QPoint> seeds;
+    std::vector<Point> seeds;
 
-    // Texts on an opaque background, rendered once and then copied: the game
-    // draws the same few marks over and over, and copying never allocates.
-    struct CachedText {
-        char text[32] = {};
-        char fontName[40] = {};
-        TFont font{};
-        TColor background = 0;
-        double dpr = 0;
-        QImage picture;
-    };
-    static constexpr int kCachedTexts = 16;
-    CachedText texts[kCachedTexts];
-    int nextText = 0;
-
-    const QImage& renderedText(const char* text, const TFont& f, TColor background) {
-        for (CachedText& t : texts) {
-            if (t.dpr == dpr && t.background == background && sameFont(t.font, f) &&
-                std::strcmp(t.text, text) == 0)
-                return t.picture;
-        }
-        CachedText& t = texts[nextText];
-        nextText = (nextText + 1) % kCachedTexts;
-        std::strncpy(t.text, text, sizeof t.text - 1);
-        std::strncpy(t.fontName, f.name ? f.name : "", sizeof t.fontName - 1);
-        t.font = f;
-        t.font.name = t.fontName;
-        t.background = background;
-        t.dpr = dpr;
-        const QFont qfont = toQFont(f);
-        const QFontMetrics metrics(qfont);
-        const QString s = QString::fromLatin1(text);
-        const int w = std::max(1, metrics.horizontalAdvance(s));
-        const int h = std::max(1, metrics.height());
-        QImage picture(int(std::ceil(w * dpr)), int(std::ceil(h * dpr)), QImage::Format_RGB32);
-        picture.setDevicePixelRatio(dpr);
-        picture.fill(toQColor(background));
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::TextAntialiasing, false);
-        p.setFont(qfont);
-        p.setPen(toQColor(f.color));
-        p.drawText(QPoint(0, metrics.ascent()), s);
-        p.end();
-        t.picture = std::move(picture);
-        return t.picture;
-    }
-    void blit(const QImage& picture, int x, int y) {
-        const int dx = toDevice(x), dy = toDevice(y);
-        for (int r = 0; r < picture.height(); ++r) {
-            const int row = dy + r;
-            if (row < wy1 || row >= wy2) continue;
-            const QRgb* from = reinterpret_cast<const QRgb*>(picture.constScanLine(r));
-            for (int i = 0; i < writableCount; ++i) {
-                const DeviceBox& k = writable[i];
-                if (row < k.y1 || row >= k.y2) continue;
-                const int first = std::max(0, k.x1 - dx);
-                const int last = std::min(picture.width(), k.x2 - dx);
-                if (first < last)
-                    std::memcpy(bits + std::ptrdiff_t(row) * stride + dx + first, from + first,
-                                std::size_t(last - first) * sizeof(QRgb));
-            }
-        }
+    TPixels pixels() const {
+        if (store.empty()) return TPixels{};
+        return TPixels{const_cast<Rgb32*>(store.data()), devW, devH, devW, dpr, width, height};
     }
 
     bool begin() {
-        if (image.isNull()) return false;
-        // Someone holds a copy of the picture: ours must become our own
-        // before it is written, and a painter must not stay on the old one.
-        if (!image.isDetached()) end();
-        bits = reinterpret_cast<QRgb*>(image.bits());
-        stride = int(image.bytesPerLine() / sizeof(QRgb));
+        if (store.empty()) return false;
+        bits = store.data();
+        stride = devW;
+        tx1 = ty1 = 0;
+        tx2 = ty2 = 0;
         writableCount = 0;
         if (!clipOn) {
             writable[writableCount++] = DeviceBox{0, 0, deviceW(), deviceH()};
@@ -170,99 +110,83 @@ struct TCanvas::Impl {
         }
         return true;
     }
-    // Runs draw(area) for each part of the canvas a text may be written on
-    // within `inside`: the whole of it, or each clip box's share.
-    template <class Draw>
-    void forEachTextArea(const QRect& inside, Draw draw) {
-        if (!clipOn) {
-            const QRect area = QRect(0, 0, width, height) & inside;
-            if (!area.isEmpty()) draw(area);
+    // Device pixels [x1, x2] x [y1, y2] were written.
+    void touch(int x1, int x2, int y1, int y2) {
+        if (tx1 >= tx2) {
+            tx1 = x1, tx2 = x2 + 1, ty1 = y1, ty2 = y2 + 1;
             return;
         }
-        for (int i = 0; i < clip.count; ++i) {
-            const TRect& r = clip.boxes[i];
-            const QRect area = QRect(r.left, r.top, r.width, r.height) & inside;
-            if (!area.isEmpty()) draw(area);
-        }
+        tx1 = std::min(tx1, x1);
+        tx2 = std::max(tx2, x2 + 1);
+        ty1 = std::min(ty1, y1);
+        ty2 = std::max(ty2, y2 + 1);
     }
-    // The painter writes inside `area` only. A text that may cover the
-    // whole canvas needs no clip, and setting one costs.
-    void clipPainter(QPainter& p, const QRect& area) {
-        if (area == QRect(0, 0, width, height)) {
-            if (painterClipped) p.setClipping(false);
-            painterClipped = false;
-            return;
-        }
-        p.setClipRect(area);
-        painterClipped = true;
-    }
-    QPainter& textPainter() {
-        if (!painter.isActive()) {
-            painter.begin(&image);
-            painter.setRenderHint(QPainter::TextAntialiasing, false);
-            fontSet = false;
-            painterClipped = false;
-        }
-        return painter;
-    }
-    void end() {
-        if (painter.isActive()) painter.end();
-    }
+    // Tells the owner that an operation ran, and notes what it wrote, in
+    // client pixels.
     void changed() {
+        if (tx1 >= tx2) {
+            lastChange = TRect{};
+        } else {
+            const int left = toLogical(tx1), top = toLogical(ty1);
+            const int right = dpr == 1.0 ? tx2 : int(std::ceil(tx2 / dpr));
+            const int bottom = dpr == 1.0 ? ty2 : int(std::ceil(ty2 / dpr));
+            lastChange = TRect{left, top, right - left, bottom - top};
+        }
+        if (hook) hook(hookContext);
+    }
+    void changed(const TRect& area) {
+        lastChange = area;
         if (hook) hook(hookContext);
     }
 
-    void useFont(const TFont& f) {
-        if (fontSet && sameFont(f, font)) return;
-        fontSet = true;
-        std::strncpy(fontName, f.name ? f.name : "", sizeof fontName - 1);
-        font = f;
-        font.name = fontName;
-        painter.setFont(toQFont(f));
-    }
-
-    int deviceW() const { return image.width(); }
-    int deviceH() const { return image.height(); }
+    int deviceW() const { return devW; }
+    int deviceH() const { return devH; }
     int toDevice(double v) const { return int(std::floor(v * dpr)); }
     int toLogical(int v) const { return dpr == 1.0 ? v : int(std::floor(v / dpr)); }
 
     // ---- Rows of pixels (device coordinates, both ends included) ------------
 
-    void row(int x1, int x2, int y, QRgb c) {
+    void row(int x1, int x2, int y, Rgb32 c) {
         if (y < wy1 || y >= wy2) return;
-        QRgb* line = bits + std::ptrdiff_t(y) * stride;
+        Rgb32* line = bits + std::ptrdiff_t(y) * stride;
         for (int i = 0; i < writableCount; ++i) {
             const DeviceBox& k = writable[i];
             if (y < k.y1 || y >= k.y2) continue;
             const int a = std::max(x1, k.x1), b = std::min(x2, k.x2 - 1);
-            if (a <= b) std::fill_n(line + a, b - a + 1, c);
+            if (a > b) continue;
+            std::fill_n(line + a, b - a + 1, c);
+            touch(a, b, y, y);
         }
     }
-    void column(int x, int y1, int y2, QRgb c) {
+    void column(int x, int y1, int y2, Rgb32 c) {
         if (x < wx1 || x >= wx2) return;
         for (int i = 0; i < writableCount; ++i) {
             const DeviceBox& k = writable[i];
             if (x < k.x1 || x >= k.x2) continue;
             const int a = std::max(y1, k.y1), b = std::min(y2, k.y2 - 1);
+            if (a > b) continue;
             for (int y = a; y <= b; ++y) bits[std::ptrdiff_t(y) * stride + x] = c;
+            touch(x, x, a, b);
         }
     }
     // A row in the brush: all of it, or the hatch's pixels only.
     void brushRow(int x1, int x2, int y, const TBrush& b) {
-        const QRgb c = opaque(b.color);
+        const Rgb32 c = opaque(b.color);
         if (b.style == BrushStyle::Solid) {
             row(x1, x2, y, c);
             return;
         }
         if (y < wy1 || y >= wy2) return;
-        QRgb* line = bits + std::ptrdiff_t(y) * stride;
+        Rgb32* line = bits + std::ptrdiff_t(y) * stride;
         const int ly = toLogical(y);
         for (int i = 0; i < writableCount; ++i) {
             const DeviceBox& k = writable[i];
             if (y < k.y1 || y >= k.y2) continue;
-            const int last = std::min(x2, k.x2 - 1);
-            for (int x = std::max(x1, k.x1); x <= last; ++x)
+            const int first = std::max(x1, k.x1), last = std::min(x2, k.x2 - 1);
+            if (first > last) continue;
+            for (int x = first; x <= last; ++x)
                 if (onHatch(b.style, toLogical(x), ly)) line[x] = c;
+            touch(first, last, y, y);
         }
     }
     // A box of client pixels [x1, x2) x [y1, y2).
@@ -270,7 +194,7 @@ struct TCanvas::Impl {
         const int dx1 = toDevice(x1), dx2 = toDevice(x2), dy1 = toDevice(y1), dy2 = toDevice(y2);
         if (b.style == BrushStyle::Vertical) {
             // Whole columns: the window's background is one of these.
-            const QRgb c = opaque(b.color);
+            const Rgb32 c = opaque(b.color);
             for (int x = std::max(dx1, 0); x < std::min(dx2, deviceW()); ++x)
                 if (onHatch(b.style, toLogical(x), 0)) column(x, dy1, dy2 - 1, c);
             return;
@@ -281,7 +205,7 @@ struct TCanvas::Impl {
     // ---- Polygon fill --------------------------------------------------------
 
     // Pixels whose centres lie inside the outline, alternate rule.
-    void fillPolygon(const QPoint* q, int count, const TBrush& b) {
+    void fillPolygon(const Point* q, int count, const TBrush& b) {
         int top = q[0].y(), bottom = q[0].y();
         for (int i = 1; i < count; ++i) {
             top = std::min(top, q[i].y());
@@ -293,7 +217,7 @@ struct TCanvas::Impl {
             const double sy = (y + 0.5) / dpr;  // the row's centre in client pixels
             int n = 0;
             for (int i = 0, j = count - 1; i < count; j = i++) {
-                const QPoint a = q[j], c = q[i];
+                const Point a = q[j], c = q[i];
                 if ((a.y() > sy) == (c.y() > sy)) continue;
                 const double x = a.x() + (sy - a.y()) * (c.x() - a.x()) / double(c.y() - a.y());
                 int k = n++;
@@ -325,7 +249,7 @@ struct TCanvas::Impl {
     // a band of whole pixels instead put diagonal pieces one pixel off their
     // line at the corners. An odd width is centred on the pixels the outline
     // runs through, as a box's band of w pixels starting at e - w/2 is.
-    void wideLine(QPoint from, QPoint to, int w, QRgb c) {
+    void wideLine(Point from, Point to, int w, Rgb32 c) {
         const double r = w / 2.0, shift = w % 2 ? 0.5 : 0.0;
         const double ax = from.x() + shift, ay = from.y() + shift;
         const double bx = to.x() + shift, by = to.y() + shift;
@@ -367,10 +291,10 @@ struct TCanvas::Impl {
     }
     // One straight piece of the pen's path, in client coordinates (its last
     // pixel only when asked: the next piece starts there).
-    void line(QPoint from, QPoint to, const TPen& p, bool lastPixel, int& dashStep) {
-        const QRgb c = opaque(p.color);
+    void line(Point from, Point to, const TPen& p, bool lastPixel, int& dashStep) {
+        const Rgb32 c = opaque(p.color);
         const int w = penWidth(p);
-        const QPoint a(toDevice(from.x()), toDevice(from.y())), b(toDevice(to.x()), toDevice(to.y()));
+        const Point a(toDevice(from.x()), toDevice(from.y())), b(toDevice(to.x()), toDevice(to.y()));
         const bool broken = p.width <= 1 && (p.style == PenStyle::Dot || p.style == PenStyle::Dash);
         if (w > 1 && !broken) {
             wideLine(a, b, w, c);
@@ -413,7 +337,7 @@ struct TCanvas::Impl {
             }
         }
     }
-    void outline(const QPoint* q, int count, bool closed, const TPen& p) {
+    void outline(const Point* q, int count, bool closed, const TPen& p) {
         if (p.style == PenStyle::Clear) return;
         int dashStep = 0;
         for (int i = 0; i + 1 < count; ++i) line(q[i], q[i + 1], p, !closed && i + 2 == count, dashStep);
@@ -422,7 +346,7 @@ struct TCanvas::Impl {
 
     // Every shape is an outline of points: the brush inside, then the pen
     // along it.
-    void shape(const QPoint* q, int count, bool closedAndFilled, const TPen& p, const TBrush& b) {
+    void shape(const Point* q, int count, bool closedAndFilled, const TPen& p, const TBrush& b) {
         if (count < 2) return;
         if (closedAndFilled) fillPolygon(q, count, b);
         outline(q, count, closedAndFilled, p);
@@ -453,13 +377,13 @@ Box pathBox(int x1, int y1, int x2, int y2) {
 // whole ellipse, so that every arc, chord and ellipse on the same box takes
 // the same path: a chord that erases a cylinder's bottom covers the arc
 // drawn there to the pixel.
-int arcPoints(const Box& box, double from, double sweep, QPoint* q, int n, int capacity) {
+int arcPoints(const Box& box, double from, double sweep, Point* q, int n, int capacity) {
     const double a = box.a(), b = box.b();
     const int grid = std::clamp(int((a + b) * M_PI / 3), 8, kMaxCurvePoints - 8);
     const double step = 360.0 / grid;
     const auto add = [&](double degrees) {
         const double t = degrees * M_PI / 180.0;
-        const QPoint pt(int(std::lround(box.cx() + a * std::cos(t))), int(std::lround(box.cy() - b * std::sin(t))));
+        const Point pt(int(std::lround(box.cx() + a * std::cos(t))), int(std::lround(box.cy() - b * std::sin(t))));
         if (n < capacity && (n == 0 || q[n - 1] != pt)) q[n++] = pt;
     };
     const double to = from + sweep;
@@ -493,7 +417,7 @@ double anglePerPixels(const Box& box, double t, double pixels) {
 // (x4, y4); the same ray twice is the whole ellipse. An open arc runs on a
 // little past both rays: the lines a figure joins to its ends start on the
 // box, not on the curve, and its outline must close for a flood fill.
-int arcBetween(const Box& box, int x3, int y3, int x4, int y4, bool open, QPoint* q) {
+int arcBetween(const Box& box, int x3, int y3, int x4, int y4, bool open, Point* q) {
     double start = rayAngle(box, x3, y3);
     double sweep = rayAngle(box, x4, y4) - start;
     while (sweep <= 0) sweep += 360.0;
@@ -514,7 +438,9 @@ int arcBetween(const Box& box, int x3, int y3, int x4, int y4, bool open, QPoint
 
 TCanvas::TCanvas() : impl_(std::make_unique<Impl>()) {}
 
-TCanvas::~TCanvas() { impl_->end(); }
+TCanvas::~TCanvas() {
+    if (!impl_->store.empty()) frontEnd().pixelsGone(impl_->pixels());
+}
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (!impl_->begin()) return;
@@ -534,7 +460,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
         d.box(left, top, left + w, bottom, pen);
         d.box(right - w, top, right, bottom, pen);
     } else if (Pen.style != PenStyle::Clear) {
-        const QPoint corners[4] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}};
+        const Point corners[4] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}};
         d.outline(corners, 4, true, Pen);
     }
     d.changed();
@@ -549,7 +475,7 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerW, int cornerH
                             {b.left, b.top, b.left + 2 * rx, b.top + 2 * ry},
                             {b.left, b.bottom - 2 * ry, b.left + 2 * rx, b.bottom},
                             {b.right - 2 * rx, b.bottom - 2 * ry, b.right, b.bottom}};
-    QPoint q[kMaxCurvePoints];
+    Point q[kMaxCurvePoints];
     int n = 0;
     for (int i = 0; i < 4; ++i) n = arcPoints(corners[i], 90.0 * i, 90.0, q, n, kMaxCurvePoints / 4 * (i + 1));
     impl_->shape(q, n, true, Pen, Brush);
@@ -558,7 +484,7 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerW, int cornerH
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (!impl_->begin()) return;
-    QPoint q[kMaxCurvePoints];
+    Point q[kMaxCurvePoints];
     const int n = arcPoints(pathBox(x1, y1, x2, y2), 0, 360, q, 0, kMaxCurvePoints);
     impl_->shape(q, n, true, Pen, Brush);
     impl_->changed();
@@ -568,18 +494,18 @@ void TCanvas::polygonPoints(const TPoint* points, int lastIndex, bool closedAndF
     if (!impl_->begin() || points == nullptr) return;
     const int count = lastIndex + 1 < kMaxPoints ? lastIndex + 1 : kMaxPoints;
     if (count < 2) return;
-    QPoint q[kMaxPoints];
-    for (int i = 0; i < count; ++i) q[i] = QPoint(points[i].x, points[i].y);
+    Point q[kMaxPoints];
+    for (int i = 0; i < count; ++i) q[i] = Point(points[i].x, points[i].y);
     impl_->shape(q, count, closedAndFilled, Pen, Brush);
     impl_->changed();
 }
 
-void TCanvas::MoveTo(int x, int y) { impl_->penPos = QPoint(x, y); }
+void TCanvas::MoveTo(int x, int y) { impl_->penPos = Point(x, y); }
 
 void TCanvas::LineTo(int x, int y) {
     Impl& d = *impl_;
-    const QPoint from = d.penPos;
-    d.penPos = QPoint(x, y);
+    const Point from = d.penPos;
+    d.penPos = Point(x, y);
     if (!d.begin() || Pen.style == PenStyle::Clear) return;
     // The end point too: outlines the game closes with a flood fill meet
     // there, and a missing corner pixel would let the fill out.
@@ -590,7 +516,7 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!impl_->begin()) return;
-    QPoint q[kMaxCurvePoints];
+    Point q[kMaxCurvePoints];
     const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, true, q);
     impl_->shape(q, n, false, Pen, Brush);
     impl_->changed();
@@ -598,7 +524,7 @@ void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 
 void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!impl_->begin()) return;
-    QPoint q[kMaxCurvePoints];
+    Point q[kMaxCurvePoints];
     const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, false, q);
     impl_->shape(q, n, true, Pen, Brush);
     impl_->changed();
@@ -610,7 +536,7 @@ void TCanvas::FloodFill(int x, int y, TColor borderColour) {
     const int w = d.deviceW(), h = d.deviceH();
     const int sx = d.toDevice(x), sy = d.toDevice(y);
     if (sx < 0 || sy < 0 || sx >= w || sy >= h) return;
-    const QRgb border = opaque(borderColour);
+    const Rgb32 border = opaque(borderColour);
     const auto line = [&](int row) { return d.bits + std::ptrdiff_t(row) * d.stride; };
     if ((line(sy)[sx] | 0xFF000000u) == border) return;
 
@@ -625,9 +551,9 @@ void TCanvas::FloodFill(int x, int y, TColor borderColour) {
         return d.filled[std::size_t(py) * std::size_t(w) + std::size_t(px)] == 0 &&
                (line(py)[px] | 0xFF000000u) != border;
     };
-    d.seeds.push_back(QPoint(sx, sy));
+    d.seeds.push_back(Point(sx, sy));
     while (!d.seeds.empty()) {
-        const QPoint seed = d.seeds.back();
+        const Point seed = d.seeds.back();
         d.seeds.pop_back();
         const int py = seed.y();
         if (!open(seed.x(), py)) continue;
@@ -642,7 +568,7 @@ void TCanvas::FloodFill(int x, int y, TColor borderColour) {
         for (int ny : {py - 1, py + 1}) {
             if (ny < 0 || ny >= h) continue;
             for (int i = left; i <= right; ++i) {
-                if (open(i, ny) && (i == left || !open(i - 1, ny))) d.seeds.push_back(QPoint(i, ny));
+                if (open(i, ny) && (i == left || !open(i - 1, ny))) d.seeds.push_back(Point(i, ny));
             }
         }
         d.brushRow(left, right, py, Brush);
@@ -655,25 +581,13 @@ void TCanvas::FloodFill(int x, int y, TColor borderColour) {
 void TCanvas::TextOut(int x, int y, const char* text) {
     Impl& d = *impl_;
     if (!d.begin() || text == nullptr) return;
-    if (Brush.style == BrushStyle::Solid && std::strlen(text) < sizeof d.texts[0].text) {
-        d.blit(d.renderedText(text, Font, Brush.color), x, y);
-        d.changed();
-        return;
-    }
-    bool drawn = false;
-    d.forEachTextArea(QRect(0, 0, d.width, d.height), [&](const QRect& area) {
-        QPainter& p = d.textPainter();
-        d.clipPainter(p, area);
-        d.useFont(Font);
-        const QString s = QString::fromLatin1(text);
-        const QFontMetrics metrics = p.fontMetrics();
-        const QRect covered(x, y, metrics.horizontalAdvance(s), metrics.height());
-        if (Brush.style == BrushStyle::Solid) p.fillRect(covered, toQColor(Brush.color));
-        p.setPen(toQColor(Font.color));
-        p.drawText(QPoint(x, y + metrics.ascent()), s);
-        drawn = true;
-    });
-    if (drawn) d.changed();
+    TTextJob job;
+    job.text = text;
+    job.font = Font;
+    job.box = TRect{x, y, 0, 0};
+    job.opaque = Brush.style == BrushStyle::Solid;
+    job.background = Brush.color;
+    writeText(job);
 }
 
 void TCanvas::FillRect(const TRect& r) {
@@ -685,22 +599,20 @@ void TCanvas::FillRect(const TRect& r) {
 void TCanvas::TextRect(const TRect& r, const char* text, Alignment alignment, bool centredVertically) {
     Impl& d = *impl_;
     if (!d.begin() || text == nullptr) return;
-    const QRect box(r.left, r.top, r.width, r.height);
-    int flags = Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces;
-    flags |= alignment == Alignment::Center  ? Qt::AlignHCenter
-             : alignment == Alignment::Right ? Qt::AlignRight
-                                             : Qt::AlignLeft;
-    flags |= centredVertically ? Qt::AlignVCenter : Qt::AlignTop;
-    bool drawn = false;
-    d.forEachTextArea(box, [&](const QRect& area) {
-        QPainter& p = d.textPainter();
-        d.clipPainter(p, area);
-        d.useFont(Font);
-        p.setPen(toQColor(Font.color));
-        p.drawText(box, flags, QString::fromLatin1(text));
-        drawn = true;
-    });
-    if (drawn) d.changed();
+    TTextJob job;
+    job.text = text;
+    job.font = Font;
+    job.inBox = true;
+    job.box = r;
+    job.alignment = alignment;
+    job.centredVertically = centredVertically;
+    writeText(job);
+}
+
+void TCanvas::writeText(const TTextJob& job) {
+    Impl& d = *impl_;
+    TRect written{};
+    if (frontEnd().drawText(d.pixels(), d.clipOn ? &d.clip : nullptr, job, written)) d.changed(written);
 }
 
 void TCanvas::setClip(int x1, int y1, int x2, int y2) {
@@ -719,12 +631,11 @@ void TCanvas::clearClip() { impl_->clipOn = false; }
 bool TCanvas::clipped() const { return impl_->clipOn; }
 
 TColor TCanvas::Pixel(int x, int y) const {
-    Impl& d = *impl_;
-    if (d.image.isNull()) return 0xFFFFFFFFu;
-    d.end();
+    const Impl& d = *impl_;
+    if (d.store.empty()) return 0xFFFFFFFFu;
     const int px = d.toDevice(x), py = d.toDevice(y);
     if (px < 0 || py < 0 || px >= d.deviceW() || py >= d.deviceH()) return 0xFFFFFFFFu;
-    return d.image.pixel(px, py) & 0xFFFFFFu;
+    return d.store[std::size_t(py) * std::size_t(d.devW) + std::size_t(px)] & 0xFFFFFFu;
 }
 
 void TCanvas::setSize(int width, int height, double devicePixelRatio) {
@@ -733,30 +644,31 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
     if (height < 0) height = 0;
     if (devicePixelRatio <= 0) devicePixelRatio = 1.0;
     if (width == d.width && height == d.height && devicePixelRatio == d.dpr) return;
-    d.end();
+    if (!d.store.empty()) frontEnd().pixelsGone(d.pixels());
     d.width = width;
     d.height = height;
     d.dpr = devicePixelRatio;
     if (width == 0 || height == 0) {
-        d.image = QImage();
+        d.store = std::vector<Rgb32>();
+        d.devW = d.devH = 0;
         return;
     }
-    QImage next(int(std::ceil(width * devicePixelRatio)), int(std::ceil(height * devicePixelRatio)),
-                QImage::Format_RGB32);
-    next.fill(toQColor(d.background));
-    if (!d.image.isNull()) {
+    const int w = int(std::ceil(width * devicePixelRatio)), h = int(std::ceil(height * devicePixelRatio));
+    std::vector<Rgb32> next(std::size_t(w) * std::size_t(h), opaque(d.background));
+    if (!d.store.empty()) {
         // What was drawn stays where it was.
-        const int w = std::min(next.width(), d.image.width());
-        const int h = std::min(next.height(), d.image.height());
-        for (int row = 0; row < h; ++row)
-            std::memcpy(next.scanLine(row), d.image.constScanLine(row), std::size_t(w) * sizeof(QRgb));
+        const int keepW = std::min(w, d.devW), keepH = std::min(h, d.devH);
+        for (int row = 0; row < keepH; ++row)
+            std::memcpy(&next[std::size_t(row) * std::size_t(w)], &d.store[std::size_t(row) * std::size_t(d.devW)],
+                        std::size_t(keepW) * sizeof(Rgb32));
     }
-    next.setDevicePixelRatio(devicePixelRatio);
     // The flood fill's work areas are made with the picture, so that no
     // fill during play allocates.
-    d.filled.assign(std::size_t(next.width()) * std::size_t(next.height()), 0);
-    d.seeds.reserve(std::size_t(next.width() + next.height()) * 4);
-    d.image = std::move(next);
+    d.filled.assign(std::size_t(w) * std::size_t(h), 0);
+    d.seeds.reserve(std::size_t(w + h) * 4);
+    d.store = std::move(next);
+    d.devW = w;
+    d.devH = h;
 }
 
 void TCanvas::setBackgroundColour(TColor c) { impl_->background = c; }
@@ -764,10 +676,9 @@ void TCanvas::setBackgroundColour(TColor c) { impl_->background = c; }
 int TCanvas::width() const { return impl_->width; }
 int TCanvas::height() const { return impl_->height; }
 
-const QImage& TCanvas::image() const {
-    impl_->end();
-    return impl_->image;
-}
+TPixels TCanvas::pixels() const { return impl_->pixels(); }
+
+TRect TCanvas::lastChange() const { return impl_->lastChange; }
 
 void TCanvas::setChangedHook(void (*hook)(void*), void* context) {
     impl_->hook = hook;

@@ -1,14 +1,14 @@
 #pragma once
-// The drawing surface of a form: a persistent image the size of the client
-// area. Every operation changes the image at once and asks the owning window
-// to show it; nothing is anti-aliased, so colours are exact and flood fills
-// stop where they must.
+// The drawing surface of a form: a persistent picture the size of the client
+// area, in plain pixels the canvas owns. Every operation changes the picture
+// at once and tells the owning window where (it shows that part); nothing is
+// anti-aliased, so colours are exact and flood fills stop where they must.
+// Text is written into the pixels by the front end (platform/FrontEnd.h).
 #include <cstdint>
 #include <memory>
 
+#include "platform/FrontEnd.h"
 #include "platform/Types.h"
-
-class QImage;
 
 namespace platform {
 
@@ -86,9 +86,14 @@ public:
     void setBackgroundColour(TColor c);
     int width() const;
     int height() const;
-    const QImage& image() const;
+    // The pixels (empty when the canvas has no size); valid until the next
+    // setSize.
+    TPixels pixels() const;
     // Called after every drawing operation (the form shows the change).
     void setChangedHook(void (*hook)(void*), void* context);
+    // The box the last drawing operation wrote (client pixels; empty when it
+    // wrote nothing): the part of the window that shows something new.
+    TRect lastChange() const;
 
     static constexpr int kMaxPoints = 32;
 
@@ -102,6 +107,7 @@ private:
         return buf;
     }
     void polygonPoints(const TPoint* points, int lastIndex, bool closedAndFilled);
+    void writeText(const TTextJob& job);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -1,18 +1,19 @@
 #pragma once
 // Controls of a form. Each control keeps its state (caption, visibility,
 // place, hint...) in plain fields with fixed-size text buffers, so changing
-// it never allocates; the state is pushed to the window system's widget
-// later, by syncToWidgets() (before the event loop waits, before a sound
-// blocks, and by the headless driver after every command).
+// it never allocates; the state is pushed to the front end later, by
+// syncToWidgets() (before the event loop waits, before a sound blocks, and by
+// the headless driver after every command).
 #include <functional>
 
 #include "platform/Types.h"
 
-class QWidget;
-
 namespace platform {
 
 class TForm;
+
+// What a control is, for a front end that shows it.
+enum class ControlKind { Form, Label, SpeedButton, Panel, BitBtn, Image, Bevel };
 
 class TControl {
 public:
@@ -68,10 +69,15 @@ public:
     // enabled (the caller has found it as the topmost control there).
     virtual void click();
 
-    // Window-system side.
-    QWidget* widget() const { return widget_; }
+    // Front-end side: what the control is, whatever the front end keeps
+    // for it (a widget), and the push of its changed state.
+    ControlKind kind() const { return kind_; }
+    void* frontEndData() const { return frontEndData_; }
+    void setFrontEndData(void* data) { frontEndData_ = data; }
     virtual void syncToWidget();
     bool dirty() const { return dirty_; }
+    // The control's own font was set (else it follows its parent's).
+    bool ownFont() const { return fontSet_; }
     // Receives the mouse (false for a disabled label: clicks pass through).
     virtual bool takesMouse() const { return true; }
 
@@ -82,11 +88,10 @@ public:
     static constexpr int kMaxChildren = 48;
 
 protected:
-    friend class ControlWidget;
     friend class TForm;
     void markDirty();
-    void setWidget(QWidget* w);  // subclasses create their widget
-    QWidget* parentWidget() const;
+    // Subclasses say what they are, then the front end gets to know them.
+    void announce(ControlKind kind);
     // The caption or the font changed.
     virtual void contentChanged() {}
     // Something the control's picture shows changed (a setter with the
@@ -96,7 +101,8 @@ protected:
     void removeChild(TControl* c);
 
     TControl* parent_ = nullptr;
-    QWidget* widget_ = nullptr;
+    void* frontEndData_ = nullptr;
+    ControlKind kind_ = ControlKind::Form;
     char name_[40] = {};
     char caption_[kMaxText] = {};
     char hint_[kMaxText] = {};
@@ -118,8 +124,8 @@ class TCanvas;
 
 // A label on a form is painted on the form's canvas, as the paint of the
 // window repaints its area: what is drawn on the canvas later lies over it
-// until that area is painted again. Its widget only takes the mouse. A label
-// on a panel is a widget of its own.
+// until that area is painted again. A front end only lets it take the mouse.
+// A label on a panel is shown by the front end, as the other controls are.
 class TLabel : public TControl {
 public:
     TLabel(TControl* parent, const char* name);
@@ -128,6 +134,7 @@ public:
     void setAlignment(Alignment a);
     Alignment alignment() const { return alignment_; }
     void setCentredVertically(bool c);  // "centred both ways"
+    bool centredVertically() const { return centredVertically_; }
     void setTransparent(bool t);
     bool transparent() const { return transparent_; }
     // Sized to its caption in its font whenever either changes.
@@ -140,7 +147,6 @@ public:
     void paintOn(TCanvas& canvas);
 
 private:
-    friend class ControlWidget;
     void contentChanged() override;
     void lookChanged() override;
     TRect paintedRect_{};  // where the canvas shows it, when paintedNow_
@@ -159,11 +165,12 @@ public:
     void setPicture(const char* resourcePath);
     const char* picture() const { return picture_; }
     void setPictureAtBottom(bool b);
+    bool pictureAtBottom() const { return pictureAtBottom_; }
     void setFlat(bool f);
+    bool flat() const { return flat_; }
     void syncToWidget() override;
 
 private:
-    friend class ControlWidget;
     char picture_[80] = {};
     bool pictureAtBottom_ = false;
     bool flat_ = true;
@@ -178,10 +185,14 @@ public:
     void setBevelWidth(int w);
     void setBorderWidth(int w);
     void setSingleBorder(bool b);
+    BevelKind bevelInner() const { return bevelInner_; }
+    BevelKind bevelOuter() const { return bevelOuter_; }
+    int bevelWidth() const { return bevelWidth_; }
+    int borderWidth() const { return borderWidth_; }
+    bool singleBorder() const { return singleBorder_; }
     void syncToWidget() override;
 
 private:
-    friend class ControlWidget;
     BevelKind bevelInner_ = BevelKind::None;
     BevelKind bevelOuter_ = BevelKind::None;
     int bevelWidth_ = 1;
@@ -195,12 +206,12 @@ public:
     TBitBtn(TControl* parent, const char* name);
     bool hasCaption() const override { return true; }
     void setPicture(const char* resourcePath);
+    const char* picture() const { return picture_; }
     void setCancel(bool c) { cancel_ = c; }
     bool cancel() const { return cancel_; }
     void syncToWidget() override;
 
 private:
-    friend class ControlWidget;
     char picture_[80] = {};
     bool cancel_ = false;
 };
@@ -209,10 +220,10 @@ class TImage : public TControl {
 public:
     TImage(TControl* parent, const char* name);
     void setPicture(const char* resourcePath);
+    const char* picture() const { return picture_; }
     void syncToWidget() override;
 
 private:
-    friend class ControlWidget;
     char picture_[80] = {};
 };
 

@@ -1,14 +1,8 @@
 #pragma once
-// Message boxes. In recording mode (the headless driver) nothing is shown and
-// every box is recorded instead.
+// Message boxes: the front end shows them (FrontEnd::warningBox); the
+// headless one records them instead (headless/Recorders.h).
 namespace platform {
 
 void showWarningBox(const char* caption, const char* text);
-
-void setMessageRecorder(bool on);
-int recordedMessageCount();
-const char* recordedMessageCaption(int i);
-const char* recordedMessageText(int i);
-void clearRecordedMessages();
 
 }  // namespace platform

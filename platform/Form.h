@@ -12,6 +12,9 @@
 //
 // Window metrics are reported as the classic window system reports them:
 // the outer (frame) width and height, and the client area.
+//
+// The form is the model of a window; the front end (platform/FrontEnd.h)
+// shows it and reports back through the entry points at the end.
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 
@@ -129,10 +132,30 @@ public:
     int frameWidth() const { return borderless_ ? 0 : kFrameWidth; }
     int frameHeight() const { return borderless_ ? 0 : kFrameHeight; }
 
-    // Window-system side, used by the widget.
+    // ---- The front end's entry points -------------------------------------
+    // The window system reports the window's size and state (the outer size
+    // with the game's frame): the canvas follows, and a shown window gets
+    // FormResize (once for a size it already has).
+    void windowResized(int outerWidth, int outerHeight, int clientWidth, int clientHeight, WindowState state);
+    // The window system moved the window (its frame's corner).
+    void windowMoved(int left, int top);
+    // The window system paints the window: FormPaint runs, on the whole
+    // window when it was invalidated, else clipped to the damage; what it
+    // draws needs no further present().
+    void paintWindowNow();
+    void windowActivated();  // the window became the active one
+    // The window's device pixel ratio (device pixels a client pixel).
+    void setPixelRatio(double ratio) { devicePixelRatio_ = ratio > 0 ? ratio : 1.0; }
+    int minimumWidth() const { return minWidth_; }
+    int minimumHeight() const { return minHeight_; }
+    bool borderless() const { return borderless_; }
+    const char* iconResource() const { return icon_; }
+    // Forwarding names of the two entry points above.
     void handleWidgetResize(int outerWidth, int outerHeight, int clientWidth, int clientHeight,
-                            WindowState state);
-    void handleWidgetPaint();
+                            WindowState state) {
+        windowResized(outerWidth, outerHeight, clientWidth, clientHeight, state);
+    }
+    void handleWidgetPaint() { paintWindowNow(); }
 
 private:
     friend void syncAllForms();
@@ -142,10 +165,8 @@ private:
     void paintLabels(const TBoxList& area);
     void eraseArea(const TRect& area);  // in the window's colour
     void pushToWidgets();
-    void applyWindowFlags();
     void resizeCanvas();
-    void deliverResize(bool force);
-    void activate();
+    void present(const TRect& area);
     unsigned borderIcons_ = biSystemMenu | biMinimize;
     WindowState windowState_ = WindowState::Normal;
     int clientWidth_ = 0, clientHeight_ = 0;
@@ -164,7 +185,6 @@ private:
     double devicePixelRatio_ = 1.0;
     bool destroyed_ = false;
     bool resizeDelivered_ = false;  // the first resize after showing has run
-    friend class FormWidget;
     friend class TTimer;
 };
 
@@ -177,5 +197,7 @@ void syncAllForms();
 // Syncs every form and shows its canvas and controls at once (without a
 // paint of the game): what a sound that holds the thread lets be seen.
 void repaintAllForms();
+// The form the window system has active, or null.
+TForm* activeForm();
 
 }  // namespace platform

@@ -1,12 +1,11 @@
-// Timers tick through the window system's own timers, so a tick always
-// arrives between two events, never inside one.
+// Timers: the model keeps enabled, interval and Tag; the front end ticks them
+// (between events), unless the clock is manual.
 #include "platform/Timer.h"
 
-#include <QCoreApplication>
-#include <QTimer>
 #include <cstring>
 
 #include "platform/Form.h"
+#include "platform/FrontEnd.h"
 
 namespace platform {
 
@@ -23,42 +22,28 @@ TTimer::TTimer(TForm* owner, const char* name, int intervalMs) : owner_(owner), 
 }
 
 TTimer::~TTimer() {
-    delete static_cast<QTimer*>(systemTimer_);
+    frontEnd().timerDestroyed(*this);
     if (owner_) owner_->unregisterTimer(this);
 }
 
 void TTimer::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
-    applyToSystemTimer();
+    changed();
 }
 
 void TTimer::setInterval(int ms) {
     if (interval_ == ms) return;
     interval_ = ms;
-    applyToSystemTimer();
+    changed();
 }
 
 void TTimer::tick() {
     if (enabled_ && OnTimer) OnTimer();
 }
 
-void TTimer::applyToSystemTimer() {
-    auto* t = static_cast<QTimer*>(systemTimer_);
-    if (manual || QCoreApplication::instance() == nullptr) {
-        if (t) t->stop();
-        return;
-    }
-    if (!enabled_ || interval_ <= 0) {
-        if (t) t->stop();
-        return;
-    }
-    if (t == nullptr) {
-        t = new QTimer;
-        systemTimer_ = t;
-        QObject::connect(t, &QTimer::timeout, [this] { tick(); });
-    }
-    t->start(interval_);  // a new interval or a new start counts from now
+void TTimer::changed() {
+    if (!manual) frontEnd().timerChanged(*this);
 }
 
 }  // namespace platform

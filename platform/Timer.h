@@ -1,7 +1,7 @@
 #pragma once
-// A message-based timer: ticks on the window thread between events. Under a
-// manual clock (the headless driver) it never ticks by itself; tick() is then
-// the only clock.
+// A message-based timer: ticks on the window thread between events; the
+// front end schedules the ticks. Under a manual clock (the headless driver)
+// it never ticks by itself; tick() is then the only clock.
 #include <functional>
 
 namespace platform {
@@ -23,17 +23,22 @@ public:
     int Tag = 0;  // the component's integer tag
 
     std::function<void()> OnTimer;
-    // One tick, only if enabled (the headless driver's clock).
+    // One tick, only if enabled (the headless driver's clock, and the front
+    // end's).
     void tick();
+
+    // Whatever the front end keeps for it (its system timer).
+    void* frontEndData() const { return frontEndData_; }
+    void setFrontEndData(void* data) { frontEndData_ = data; }
 
 private:
     friend class TForm;
-    void applyToSystemTimer();
+    void changed();
     TForm* owner_;
     char name_[24] = {};
     int interval_;
     bool enabled_ = false;
-    void* systemTimer_ = nullptr;  // QTimer, created lazily
+    void* frontEndData_ = nullptr;
 };
 
 // When set, timers never start a system timer (set before any timer exists).

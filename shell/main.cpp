@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 
+#include "desktop/DesktopFrontEnd.h"
 #include "game/QuorvelUnit.h"
 #include "platform/Application.h"
 #include "platform/Sound.h"
@@ -57,7 +58,7 @@ int answerArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc > 1) return answerArguments(argc, argv);
-    platform::initializeApplication(argc, argv, false);
+    platform::startDesktop(argc, argv);
     platform::setDesktopEntryName(QUORVEL_APP_ID);
     // Before a sound holds the thread, the windows show what was drawn so far.
     platform::setBeforeSoundHook(platform::repaintAllForms);

@@ -4,8 +4,7 @@
 #include <cstdio>
 
 #include "game/QuorvelUnit.h"
-#include "platform/Dialogs.h"
-#include "platform/Sound.h"
+#include "headless/Recorders.h"
 #include "shell/About.h"
 
 namespace quorvel {

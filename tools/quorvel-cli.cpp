@@ -1,6 +1,7 @@
-// quorvel-cli: the headless driver. Runs the real game window on Qt's
-// offscreen platform without audio, reads one command a line from standard
-// input and answers dumps as JSON lines. Timers tick only on `tick`.
+// quorvel-cli: the headless driver. Runs the real game window on the
+// headless front end (Qt's offscreen platform draws its text and pictures),
+// without audio, reads one command a line from standard input and answers
+// dumps as JSON lines. Timers tick only on `tick`.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,15 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <QImage>
-#include <QPainter>
-#include <QWidget>
-
 #include "core/DealTables.h"
 #include "game/QuorvelUnit.h"
+#include "headless/Recorders.h"
 #include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/Sound.h"
 #include "shell/About.h"
 #include "tools/CliDump.h"
 
@@ -198,10 +194,7 @@ bool parseState(const std::string& word, platform::WindowState& state) {
 
 void commandPng(Driver& d, const std::vector<std::string>& w) {
     if (w.size() != 2) return refuse(d, "png takes a file name");
-    d.game->syncToWidgets();
-    QWidget* widget = d.game->widget();
-    QImage picture = widget ? widget->grab().toImage() : d.game->Canvas.image();
-    if (!picture.save(QString::fromStdString(w[1]), "PNG")) refuse(d, "png: cannot write " + w[1]);
+    if (!d.game->saveImage(w[1].c_str())) refuse(d, "png: cannot write " + w[1]);
 }
 
 // After each command: the repaint a command requested, once, as a window

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "support/GameFixture.h"
-#include "platform/Widgets_p.h"
+#include "desktop/QtDrawing.h"
 
 extern char** environ;
 

@@ -1,42 +1,17 @@
 // Canvas results pixel by pixel: the game's drawing relies on exact colours,
 // on box edges that stop where the classic calls stop, on hatches that leave
 // the pixels between their lines alone and on flood fills that stay inside.
+// The rasteriser alone, on no front end.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <algorithm>
 #include <functional>
 #include <set>
 
-#include "platform/Canvas.h"
+#include "support/CanvasFixture.h"
 
-namespace platform {
+namespace quorvel::test {
 namespace {
-
-constexpr TColor kPaper = rgb(98, 98, 255);
-
-class CanvasTest : public ::testing::Test {
-protected:
-    void SetUp() override { clear(200, 120); }
-
-    void clear(int w, int h, double dpr = 1.0) {
-        canvas.setSize(w, h, dpr);
-        canvas.Pen = TPen{kPaper, 1, PenStyle::Solid};
-        canvas.Brush = TBrush{kPaper, BrushStyle::Solid};
-        canvas.Rectangle(0, 0, w, h);
-        canvas.Pen = TPen{clBlack, 1, PenStyle::Solid};
-    }
-
-    // Every colour found in a box of the canvas (logical pixels).
-    std::set<TColor> coloursIn(int x1, int y1, int x2, int y2) const {
-        std::set<TColor> found;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) found.insert(canvas.Pixel(x, y));
-        return found;
-    }
-
-    TCanvas canvas;
-};
 
 TEST_F(CanvasTest, RectangleCoversItsBoxWithoutTheRightAndBottomEdge) {
     canvas.Pen.color = clRed;
@@ -124,18 +99,6 @@ TEST_F(CanvasTest, HatchesDrawTheirLinesAndLeaveThePixelsBetween) {
         EXPECT_GT(lines, 0);
         EXPECT_GT(between, lines);
     }
-}
-
-TEST_F(CanvasTest, ShapesUseOnlyExactColours) {
-    canvas.Pen = TPen{clBlack, 2, PenStyle::Solid};
-    canvas.Brush.color = clYellow;
-    canvas.Ellipse(10, 10, 70, 50);
-    canvas.RoundRect(80, 10, 150, 60);
-    const TPoint slanted[4] = {{160, 10}, {190, 20}, {180, 70}, {150, 60}};
-    canvas.Polygon(slanted, 3);
-    canvas.Font = TFont{"Arial", 13, true, false, false, clSilver};
-    canvas.TextOut(10, 80, "Quorvel ^^ s^s");
-    EXPECT_EQ(coloursIn(0, 0, 200, 120), (std::set<TColor>{kPaper, clBlack, clYellow, clSilver}));
 }
 
 TEST_F(CanvasTest, PolygonDrawsUpToTheLastIndexAndClosesIt) {
@@ -269,80 +232,16 @@ TEST_F(CanvasTest, FloodFillEdgeCasesEndWithoutChange) {
     EXPECT_EQ(coloursIn(0, 0, 200, 120), std::set<TColor>{clLime});
 }
 
-TEST_F(CanvasTest, TextSitsOnAnOpaqueBackgroundOfTheBrushColour) {
-    canvas.Brush = TBrush{clNavy, BrushStyle::Solid};
-    canvas.Rectangle(0, 0, 200, 120);
-    canvas.Brush.color = kPaper;
-    canvas.Font = TFont{"Arial", 0, true, false, false, clSilver};
-    canvas.TextOut(40, 30, "  ^  ");
-    EXPECT_EQ(canvas.Pixel(40, 30), kPaper);  // top-left corner: the blank's background
-    EXPECT_EQ(canvas.Pixel(39, 30), clNavy);
-    EXPECT_EQ(canvas.Pixel(40, 29), clNavy);
-    const auto inside = coloursIn(40, 30, 52, 40);
-    EXPECT_EQ(inside, (std::set<TColor>{kPaper, clSilver}));
-}
-
-TEST_F(CanvasTest, TextOverAHatchedBrushHasNoBackground) {
-    canvas.Brush = TBrush{clNavy, BrushStyle::DiagCross};
-    canvas.Font = TFont{"Arial", 0, true, false, false, clSilver};
-    canvas.TextOut(40, 30, "    ");
-    EXPECT_EQ(coloursIn(40, 30, 60, 40), std::set<TColor>{kPaper});
-}
-
 // A paint of part of the window: every way of writing stops at the clip box,
+
 // and only there; drawing after the clip is cleared reaches everywhere.
-TEST_F(CanvasTest, ClipBoxLimitsEveryWrite) {
-    const TPoint triangle[3] = {{0, 0}, {199, 0}, {0, 119}};
-    struct Case {
-        const char* what;
-        std::function<void(TCanvas&)> draw;
-    };
-    const Case cases[] = {
-        {"rectangle", [](TCanvas& c) { c.Rectangle(0, 0, 200, 120); }},
-        {"fill", [](TCanvas& c) { c.FillRect(TRect{0, 0, 200, 120}); }},
-        {"polygon", [&](TCanvas& c) { c.Polygon(triangle, 2); }},
-        {"ellipse", [](TCanvas& c) { c.Ellipse(-50, -50, 250, 170); }},
-        {"wide line", [](TCanvas& c) {
-             c.Pen.width = 6;
-             c.MoveTo(0, 60);
-             c.LineTo(199, 60);
-         }},
-        {"hatch", [](TCanvas& c) {
-             c.Brush.style = BrushStyle::Vertical;
-             c.Rectangle(0, 0, 200, 120);
-         }},
-        {"copied text", [](TCanvas& c) { c.TextOut(36, 55, "^^^^^^^^^^"); }},
-        {"painted text", [](TCanvas& c) {
-             c.Brush.style = BrushStyle::DiagCross;
-             c.TextOut(36, 55, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
-         }},
-        {"text in a box", [](TCanvas& c) { c.TextRect(TRect{0, 40, 200, 40}, "WWWWWWWWWWWWWWWWWWWW", Alignment::Center, true); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        clear(200, 120);
-        canvas.Pen = TPen{clRed, 1, PenStyle::Solid};
-        canvas.Brush = TBrush{clYellow, BrushStyle::Solid};
-        canvas.Font = TFont{"Arial", 16, true, false, false, clRed};
-        canvas.setClip(40, 50, 90, 70);
-        EXPECT_TRUE(canvas.clipped());
-        c.draw(canvas);
-        canvas.clearClip();
-        EXPECT_NE(coloursIn(40, 50, 90, 70), std::set<TColor>{kPaper});
-        EXPECT_EQ(coloursIn(0, 0, 200, 50), std::set<TColor>{kPaper});
-        EXPECT_EQ(coloursIn(0, 70, 200, 120), std::set<TColor>{kPaper});
-        EXPECT_EQ(coloursIn(0, 50, 40, 70), std::set<TColor>{kPaper});
-        EXPECT_EQ(coloursIn(90, 50, 200, 70), std::set<TColor>{kPaper});
-    }
-    canvas.Brush = TBrush{clLime, BrushStyle::Solid};
-    canvas.Rectangle(0, 0, 200, 120);
-    EXPECT_EQ(canvas.Pixel(5, 5), clLime);
-    EXPECT_FALSE(canvas.clipped());
-}
 
 // The fill finds its way through the whole picture, though it colours only
+
 // what lies in the clip: a region that leaves the box and comes back in is
+
 // filled on both sides.
+
 TEST_F(CanvasTest, ClippedFloodFillSpreadsOutsideTheBox) {
     canvas.Pen = TPen{clRed, 1, PenStyle::Solid};
     canvas.Brush.color = kPaper;
@@ -357,55 +256,6 @@ TEST_F(CanvasTest, ClippedFloodFillSpreadsOutsideTheBox) {
     EXPECT_EQ(canvas.Pixel(120, 30), clYellow);  // beyond the wall, reached from below
     EXPECT_EQ(canvas.Pixel(50, 30), kPaper);
     EXPECT_EQ(canvas.Pixel(80, 70), kPaper);
-}
-
-TEST_F(CanvasTest, TextInABoxIsAlignedAndCutAtTheBox) {
-    canvas.Font = TFont{"Arial", 16, true, false, false, clRed};
-    // The x of the first and last red column, the y of the first red row.
-    const auto extent = [&](int& first, int& last, int& top) {
-        first = 200, last = -1, top = 120;
-        for (int y = 0; y < 120; ++y)
-            for (int x = 0; x < 200; ++x)
-                if (canvas.Pixel(x, y) == clRed) {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
-                    top = std::min(top, y);
-                }
-    };
-    const TRect box{20, 20, 160, 80};
-    int first, last, top;
-    int leftTop = 0;
-    for (const Alignment a : {Alignment::Left, Alignment::Center, Alignment::Right}) {
-        SCOPED_TRACE(int(a));
-        clear(200, 120);
-        canvas.Font.color = clRed;
-        canvas.TextRect(box, "I I", a, false);
-        extent(first, last, top);
-        ASSERT_LE(first, last);
-        if (a == Alignment::Left) {
-            EXPECT_LT(first, 30);
-            leftTop = top;
-        }
-        if (a == Alignment::Center) {
-            EXPECT_NEAR((first + last) / 2, 100, 4);
-        }
-        if (a == Alignment::Right) {
-            EXPECT_GT(last, 170);
-        }
-        EXPECT_LT(top, 30);
-    }
-    clear(200, 120);
-    canvas.TextRect(box, "I I", Alignment::Left, true);
-    extent(first, last, top);
-    EXPECT_GT(top, leftTop + 20);  // centred in the box's height
-    // Nothing spills over the box's edges.
-    clear(200, 120);
-    canvas.TextRect(TRect{50, 50, 30, 10}, "WWWWWWWWWW", Alignment::Center, true);
-    EXPECT_EQ(coloursIn(0, 0, 200, 50), std::set<TColor>{kPaper});
-    EXPECT_EQ(coloursIn(0, 60, 200, 120), std::set<TColor>{kPaper});
-    EXPECT_EQ(coloursIn(0, 0, 50, 120), std::set<TColor>{kPaper});
-    EXPECT_EQ(coloursIn(80, 0, 200, 120), std::set<TColor>{kPaper});
-    EXPECT_NE(coloursIn(50, 50, 80, 60), std::set<TColor>{kPaper});
 }
 
 TEST_F(CanvasTest, ResizingKeepsWhatWasDrawn) {
@@ -438,18 +288,18 @@ TEST_F(CanvasTest, EmptyCanvasDoesNothing) {
     canvas.FillRect(TRect{0, 0, 10, 10});
     canvas.TextRect(TRect{0, 0, 10, 10}, "x", Alignment::Left, false);
     EXPECT_EQ(changes, 1);
-    EXPECT_TRUE(canvas.image().isNull());
+    EXPECT_EQ(canvas.pixels().bits, nullptr);
     EXPECT_EQ(canvas.Pixel(0, 0), 0xFFFFFFFFu);
 }
 
 TEST_F(CanvasTest, HighPixelRatioDrawsCrispAtDeviceResolution) {
     clear(100, 60, 2.0);
-    EXPECT_EQ(canvas.image().width(), 200);
+    EXPECT_EQ(canvas.pixels().width, 200);
     canvas.Pen.color = clRed;
     canvas.Brush.color = clYellow;
     canvas.Rectangle(10, 10, 30, 30);
-    const QImage& image = canvas.image();
-    const auto at = [&](int x, int y) { return TColor(image.pixel(x, y) & 0xFFFFFF); };
+    const TPixels image = canvas.pixels();
+    const auto at = [&](int x, int y) { return TColor(image.bits[y * image.stride + x] & 0xFFFFFF); };
     EXPECT_EQ(at(20, 20), clRed);
     EXPECT_EQ(at(21, 21), clRed);
     EXPECT_EQ(at(22, 22), clYellow);
@@ -462,4 +312,4 @@ TEST_F(CanvasTest, HighPixelRatioDrawsCrispAtDeviceResolution) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace quorvel::test

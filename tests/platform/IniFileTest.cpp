@@ -19,8 +19,10 @@
 
 #include "platform/IniFile.h"
 
-namespace platform {
+namespace quorvel::test {
 namespace {
+
+using namespace platform;
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -407,4 +409,4 @@ TEST_F(IniFileTest, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace quorvel::test

@@ -5,8 +5,10 @@
 
 #include "platform/Region.h"
 
-namespace platform {
+namespace quorvel::test {
 namespace {
+
+using namespace platform;
 
 // A closed rectangle as the game builds its column regions: five points,
 // the last one repeating the first.
@@ -113,4 +115,4 @@ TEST_F(RegionTest, PoolHandsOutAndTakesBackHandles) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace quorvel::test

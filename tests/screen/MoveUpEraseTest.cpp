@@ -5,6 +5,7 @@
 // out: the rules draw them incrementally in ways a repaint does not.
 #include <QImage>
 
+#include "support/CanvasImage.h"
 #include "support/GameFixture.h"
 
 namespace quorvel::test {
@@ -22,9 +23,9 @@ protected:
     }
     // Pixels black on the canvas now that a repaint leaves another colour.
     int blackLeftOver() {
-        const QImage drawn = f().Canvas.image().copy();
+        const QImage drawn = canvasImage(f().Canvas);
         f().paintNow();
-        const QImage& repainted = f().Canvas.image();
+        const QImage repainted = canvasImage(f().Canvas);
         int n = 0;
         for (int y = 0; y < drawn.height(); ++y) {
             const QRgb* a = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));

@@ -4,13 +4,13 @@
 // hand-made board, the counting allocator and this headless start; all in
 // namespace quorvel::test. Helpers used by core tests include no Qt.
 //
-// The one way tests and benchmarks start the application: headless, on Qt's
-// offscreen platform, as quorvel-cli runs it; once per process.
+// The one way tests and benchmarks start the application: on the headless
+// front end (Qt's offscreen platform), as quorvel-cli runs it; once per
+// process.
 #include <QCoreApplication>
 
+#include "headless/Recorders.h"
 #include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/Sound.h"
 
 namespace quorvel::test {
 

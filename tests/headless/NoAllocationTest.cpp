@@ -6,12 +6,15 @@
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "headless/Recorders.h"
 #include "platform/Sound.h"
 #include "platform/Timer.h"
 #include "support/CountingNew.h"
 
-namespace platform {
+namespace quorvel::test {
 namespace {
+
+using namespace platform;
 
 class Quiet : public TForm {
 public:
@@ -29,7 +32,7 @@ TEST(NoAllocationTest, PlayingTheGameAllocatesNothing) {
     setSoundRecorder(true, QUORVEL_BINARY_DIR);
     const TPoint points[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
-    quorvel::test::AllocationCount count;
+    AllocationCount count;
     for (int i = 0; i < 3; ++i) {
         label.setCaption(i % 2 ? "YOU DID IT!" : " * SOLVED * ");
         label.setVisible(i % 2 == 0);
@@ -60,4 +63,4 @@ TEST(NoAllocationTest, PlayingTheGameAllocatesNothing) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace quorvel::test

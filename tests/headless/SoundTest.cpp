@@ -1,5 +1,6 @@
-// The play-sound call on SDL's dummy and disk drivers, its failures, the
-// recorder of the headless driver, and the cues the build generates.
+// The play-sound call on the headless front end: SDL's dummy and disk
+// drivers when it does not record, their failures, the recorder of the
+// headless driver, and the cues the build generates.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,10 +18,14 @@
 #include <string>
 #include <thread>
 
+#include "desktop/SdlSound.h"
+#include "headless/Recorders.h"
 #include "platform/Sound.h"
 
-namespace platform {
+namespace quorvel::test {
 namespace {
+
+using namespace platform;
 
 const std::string kWaves = QUORVEL_BINARY_DIR;
 
@@ -316,4 +321,4 @@ TEST(GeneratedCues, AreShortMonoWavesOfTheirKind) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace quorvel::test

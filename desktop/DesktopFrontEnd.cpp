@@ -1,0 +1,591 @@
+// The Qt Widgets front end. A form is a top-level widget that shows the
+// form's canvas and reports the window system's events to the form; a
+// control is a child widget that draws its face from the control's state and
+// turns a press and release over it into a click.
+#include "desktop/DesktopFrontEnd.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "desktop/SdlSound.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Timer.h"
+
+namespace platform {
+
+namespace {
+
+// While set, a paint shows the canvas as it is (a sound is holding the
+// thread: the game gets no paint event in the middle of its handler).
+bool showOnly = false;
+
+WindowState stateOf(Qt::WindowStates s) {
+    if (s & Qt::WindowMinimized) return WindowState::Minimized;
+    if (s & Qt::WindowMaximized) return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+int buttonOf(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::RightButton: return 2;
+        case Qt::MiddleButton: return 3;
+        default: return 1;
+    }
+}
+
+int keyCodeOf(int k) {
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 0x70 + (k - Qt::Key_F1);
+    switch (k) {
+        case Qt::Key_Space: return vkSpace;
+        case Qt::Key_Escape: return vkEscape;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Tab: return 9;
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        case Qt::Key_Alt: return 18;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        default: return 0;
+    }
+}
+
+// ---- The widgets -------------------------------------------------------------
+
+class FormWidget : public QWidget {
+public:
+    explicit FormWidget(TForm* form) : form_(form) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    TForm* form() const { return form_; }
+    void detach() { form_ = nullptr; }
+
+    // The outer size is the client size and the game's own frame metrics,
+    // whatever the window manager's frame is: the window's design size (640
+    // x 480 outside, 632 x 447 inside) then holds on every desktop, as the
+    // layout expects, and the metrics are those of the headless driver.
+    void reportGeometry() {
+        if (form_ == nullptr) return;
+        form_->setPixelRatio(devicePixelRatioF());
+        form_->windowResized(width() + form_->frameWidth(), height() + form_->frameHeight(), width(), height(),
+                             stateOf(windowState()));
+    }
+
+    char icon[80] = {};
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (form_ == nullptr) return;
+        if (!showOnly) form_->paintWindowNow();
+        QPainter p(this);
+        const QImage image = imageOf(form_->Canvas.pixels());
+        const QSize shown = image.isNull() ? QSize() : image.deviceIndependentSize().toSize();
+        if (shown.width() < width() || shown.height() < height()) p.fillRect(rect(), toQColor(form_->color()));
+        if (!image.isNull()) p.drawImage(QPoint(0, 0), image);
+    }
+    void resizeEvent(QResizeEvent*) override { reportGeometry(); }
+    void moveEvent(QMoveEvent*) override {
+        if (form_) form_->windowMoved(frameGeometry().x(), frameGeometry().y());
+    }
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (form_ == nullptr) return;
+        if (e->type() == QEvent::WindowStateChange) reportGeometry();
+        if (e->type() == QEvent::ActivationChange && isActiveWindow()) form_->windowActivated();
+    }
+    void closeEvent(QCloseEvent* e) override {
+        // The game decides: it saves and ends the application itself.
+        e->ignore();
+        if (form_) form_->requestClose();
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (form_) form_->FormMouseDown(buttonOf(e->button()), int(e->position().x()), int(e->position().y()));
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (form_) form_->FormMouseMove(int(e->position().x()), int(e->position().y()));
+    }
+
+private:
+    TForm* form_;
+};
+
+class ControlWidget : public QWidget {
+public:
+    ControlWidget(TControl* control, QWidget* parent) : QWidget(parent), control_(control) {
+        setFocusPolicy(Qt::NoFocus);
+    }
+    void detach() { control_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (control_ == nullptr) return;
+        QPainter p(this);
+        paintControlFace(p, *control_, rect(), devicePixelRatioF(), pressed_, hovered_);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) {
+            pressed_ = true;
+            hovered_ = true;
+            update();
+        }
+        e->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        e->accept();
+        if (e->button() != Qt::LeftButton || !pressed_) return;
+        pressed_ = false;
+        update();
+        if (control_ && rect().contains(e->position().toPoint())) control_->click();
+    }
+    void enterEvent(QEnterEvent*) override {
+        hovered_ = true;
+        update();
+    }
+    void leaveEvent(QEvent*) override {
+        hovered_ = false;
+        update();
+    }
+
+private:
+    TControl* control_;
+    bool pressed_ = false;
+    bool hovered_ = false;
+};
+
+FormWidget* formWidget(const TControl& form) { return static_cast<FormWidget*>(widgetOf(form)); }
+
+// The form sees every key first, whichever of its widgets has the focus.
+class KeyPreview : public QObject {
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !object->isWidgetType()) return false;
+        auto* window = dynamic_cast<FormWidget*>(static_cast<QWidget*>(object)->window());
+        if (window == nullptr || window->form() == nullptr) return false;
+        window->form()->pressKey(keyCodeOf(static_cast<QKeyEvent*>(event)->key()));
+        return true;
+    }
+};
+
+void installKeyPreview() {
+    static KeyPreview* filter = nullptr;
+    if (filter || QCoreApplication::instance() == nullptr) return;
+    filter = new KeyPreview;
+    QCoreApplication::instance()->installEventFilter(filter);
+}
+
+void applyWindowFlags(TForm& form) {
+    FormWidget* w = formWidget(form);
+    if (w == nullptr) return;
+    Qt::WindowFlags flags = Qt::Window;
+    if (form.borderless()) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (form.borderIcons() & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (form.borderIcons() & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
+        if (form.borderIcons() & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
+    }
+    if (w->windowFlags() == flags) return;
+    const bool wasShown = w->isVisible();
+    const Qt::WindowStates state = w->windowState();
+    w->setWindowFlags(flags);  // this hides the window
+    if (wasShown) {
+        w->setWindowState(state);
+        w->show();
+    }
+}
+
+// ---- Cursors -----------------------------------------------------------------
+
+constexpr int kMaxCursors = 8;
+struct RegisteredCursor {
+    int id = 0;
+    QCursor* cursor = nullptr;
+};
+RegisteredCursor cursors[kMaxCursors];
+
+const QCursor* registeredCursor(int id) {
+    for (auto& c : cursors) {
+        if (c.cursor && c.id == id) return c.cursor;
+    }
+    return nullptr;
+}
+
+// ---- Start-up ------------------------------------------------------------------
+
+// While the window system starts, whatever it or the libraries under it
+// print is held back: when it can reach no display it gives up with a fatal
+// message (and an abort, which leaves a core dump), and the player gets one
+// line saying what to check instead of the platform plugin's advice. Once it
+// has started, what was held is passed on.
+const char* programName = "quorvel";
+int savedStderr = -1;
+
+const char* shownValue(const char* variable, char* buf, std::size_t size) {
+    const char* v = std::getenv(variable);
+    if (v == nullptr) return "not set";
+    std::snprintf(buf, size, "\"%s\"", v);
+    return buf;
+}
+
+[[noreturn]] void reportNoDisplay() {
+    std::fflush(stderr);
+    if (savedStderr >= 0) ::dup2(savedStderr, 2);
+    char display[256];
+    char wayland[256];
+    char platform[256];
+    std::fprintf(stderr, "%s: no display found: check DISPLAY (%s) and WAYLAND_DISPLAY (%s)", programName,
+                 shownValue("DISPLAY", display, sizeof display),
+                 shownValue("WAYLAND_DISPLAY", wayland, sizeof wayland));
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr)
+        std::fprintf(stderr, ", QT_QPA_PLATFORM is %s", shownValue("QT_QPA_PLATFORM", platform, sizeof platform));
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    ::_exit(1);
+}
+
+QtMessageHandler passOn = nullptr;
+
+void watchForFatal(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) reportNoDisplay();
+    passOn(type, context, text);
+}
+
+void startWindowSystem(int& argc, char** argv) {
+    if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0') {
+        const char* slash = std::strrchr(argv[0], '/');
+        programName = slash ? slash + 1 : argv[0];
+    }
+    std::fflush(stderr);
+    const int held = ::memfd_create("quorvel-start", MFD_CLOEXEC);
+    savedStderr = held >= 0 ? ::dup(2) : -1;
+    if (savedStderr >= 0) ::dup2(held, 2);
+    passOn = qInstallMessageHandler(watchForFatal);
+    new QApplication(argc, argv);
+    qInstallMessageHandler(passOn);
+    std::fflush(stderr);
+    if (savedStderr >= 0) {
+        ::dup2(savedStderr, 2);
+        ::close(savedStderr);
+        savedStderr = -1;
+        char buf[4096];
+        ssize_t n;
+        ::lseek(held, 0, SEEK_SET);
+        while ((n = ::read(held, buf, sizeof buf)) > 0) {
+            if (::write(2, buf, std::size_t(n)) != n) break;
+        }
+    }
+    if (held >= 0) ::close(held);
+}
+
+void finishStart() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    registerFontSubstitutions();
+    installKeyPreview();
+    // Whatever the handlers changed reaches the screen before the loop waits.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { syncAllForms(); });
+}
+
+}  // namespace
+
+QWidget* widgetOf(const TControl& control) { return static_cast<QWidget*>(control.frontEndData()); }
+
+void startQtApplication(int& argc, char** argv) {
+    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    finishStart();
+}
+
+void startDesktop(int& argc, char** argv) {
+    if (QApplication::instance() == nullptr) startWindowSystem(argc, argv);
+    finishStart();
+    // Never destroyed: forms and canvases may outlive the program's statics.
+    static auto* const desktop = new DesktopFrontEnd;
+    useFrontEnd(desktop);
+}
+
+DesktopFrontEnd::DesktopFrontEnd() = default;
+
+DesktopFrontEnd::~DesktopFrontEnd() {
+    if (&frontEnd() == this) useFrontEnd(nullptr);
+}
+
+// ---- Windows ---------------------------------------------------------------------
+
+void DesktopFrontEnd::controlCreated(TControl& control) {
+    if (control.kind() == ControlKind::Form) {
+        auto& form = static_cast<TForm&>(control);
+        form.setFrontEndData(static_cast<QWidget*>(new FormWidget(&form)));
+        applyWindowFlags(form);
+        return;
+    }
+    QWidget* parent = control.parent() ? widgetOf(*control.parent()) : nullptr;
+    control.setFrontEndData(static_cast<QWidget*>(new ControlWidget(&control, parent)));
+}
+
+void DesktopFrontEnd::controlDestroyed(TControl& control) {
+    QWidget* widget = widgetOf(control);
+    if (widget == nullptr) return;
+    // Qt deletes the widgets inside with this one.
+    if (control.kind() == ControlKind::Form) {
+        auto& form = static_cast<TForm&>(control);
+        for (int i = 0; i < form.controlCount(); ++i) {
+            TControl* c = form.controlAt(i);
+            if (auto* cw = dynamic_cast<ControlWidget*>(widgetOf(*c))) cw->detach();
+            c->setFrontEndData(nullptr);
+        }
+        static_cast<FormWidget*>(widget)->detach();
+    } else {
+        for (int i = 0; i < control.childCount(); ++i) control.child(i)->setFrontEndData(nullptr);
+        static_cast<ControlWidget*>(widget)->detach();
+    }
+    control.setFrontEndData(nullptr);
+    delete widget;
+}
+
+void DesktopFrontEnd::showWindow(TForm& form) {
+    FormWidget* w = formWidget(form);
+    if (w == nullptr) return FrontEnd::showWindow(form);
+    form.syncToWidgets();
+    if (form.windowState() == WindowState::Maximized) {
+        // Start at about the maximised size so the first layout is near the last.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            w->resize(screen->availableGeometry().size() - QSize(form.frameWidth(), form.frameHeight()));
+        w->showMaximized();
+    } else if (form.windowState() == WindowState::Minimized) {
+        w->showMinimized();
+    } else {
+        w->move(form.left(), form.top());
+        w->show();
+    }
+    w->raise();
+    w->activateWindow();
+}
+
+void DesktopFrontEnd::hideWindow(TForm& form) {
+    if (QWidget* w = widgetOf(form)) w->hide();
+}
+
+void DesktopFrontEnd::raiseWindow(TForm& form) {
+    QWidget* w = widgetOf(form);
+    if (w == nullptr) return FrontEnd::raiseWindow(form);
+    w->raise();
+    w->activateWindow();
+}
+
+void DesktopFrontEnd::windowChanged(TForm& form, WindowChange what) {
+    FormWidget* w = formWidget(form);
+    if (w == nullptr) return;
+    switch (what) {
+        case WindowChange::Flags: applyWindowFlags(form); break;
+        case WindowChange::MinimumSize:
+            w->setMinimumSize(std::max(0, form.minimumWidth() - form.frameWidth()),
+                              std::max(0, form.minimumHeight() - form.frameHeight()));
+            break;
+        case WindowChange::Icon: {
+            const QIcon icon(QString::fromLatin1(form.iconResource()));
+            w->setWindowIcon(icon);
+            if (&form == formAt(0)) QApplication::setWindowIcon(icon);
+            break;
+        }
+        case WindowChange::State:
+            w->setWindowState(form.windowState() == WindowState::Maximized   ? Qt::WindowMaximized
+                              : form.windowState() == WindowState::Minimized ? Qt::WindowMinimized
+                                                                             : Qt::WindowNoState);
+            break;
+    }
+}
+
+void DesktopFrontEnd::placeWindow(TForm& form, const TWindowPlace& place) {
+    QWidget* w = widgetOf(form);
+    if (w == nullptr) return FrontEnd::placeWindow(form, place);
+    w->move(place.left, place.top);
+    w->resize(std::max(0, place.clientWidth), std::max(0, place.clientHeight));
+}
+
+void DesktopFrontEnd::resizeWindow(TForm& form, int clientWidth, int clientHeight) {
+    QWidget* w = widgetOf(form);
+    if (w == nullptr) return FrontEnd::resizeWindow(form, clientWidth, clientHeight);
+    w->resize(std::max(0, clientWidth), std::max(0, clientHeight));
+}
+
+void DesktopFrontEnd::pushControl(TControl& c) {
+    QWidget* w = widgetOf(c);
+    if (w == nullptr) return;
+    if (c.kind() == ControlKind::Form) {
+        w->setWindowTitle(QString::fromLatin1(c.caption()));
+        return;
+    }
+    w->setGeometry(c.left(), c.top(), std::max(0, c.width()), std::max(0, c.height()));
+    w->setToolTip(c.showHint() && c.hint()[0] ? QString::fromLatin1(c.hint()) : QString());
+    w->setEnabled(c.enabled());
+    w->setVisible(c.visible());
+    w->update();
+    // A disabled label lets the click through to whatever lies beneath.
+    if (c.kind() == ControlKind::Label) w->setAttribute(Qt::WA_TransparentForMouseEvents, !c.enabled());
+}
+
+// The whole window for now: Qt merges the requests into one paint.
+void DesktopFrontEnd::present(TForm& form, const TRect& area) {
+    (void)area;
+    if (QWidget* w = widgetOf(form)) w->update();
+}
+
+void DesktopFrontEnd::showAllNow() {
+    const bool wasShowOnly = showOnly;
+    showOnly = true;
+    for (int i = 0; i < formCount(); ++i) {
+        QWidget* w = widgetOf(*formAt(i));
+        if (formAt(i)->windowShown() && w) w->repaint();
+    }
+    showOnly = wasShowOnly;
+}
+
+bool DesktopFrontEnd::saveImage(TForm& form, const char* pngPath) {
+    QWidget* w = widgetOf(form);
+    if (w == nullptr) return false;
+    const bool wasShowOnly = showOnly;
+    showOnly = true;
+    const QPixmap picture = w->grab();
+    showOnly = wasShowOnly;
+    return picture.save(QString::fromLocal8Bit(pngPath), "PNG");
+}
+
+void DesktopFrontEnd::setCursor(TForm& form, int cursorId) {
+    QWidget* w = widgetOf(form);
+    if (w == nullptr) return;
+    const QCursor* cursor = cursorId != 0 ? registeredCursor(cursorId) : nullptr;
+    if (cursor) w->setCursor(*cursor);
+    else w->unsetCursor();
+}
+
+bool DesktopFrontEnd::registerCursor(int id, const char* pictureName, int hotX, int hotY) {
+    const QImage image = renderCursorPicture(pictureName);
+    if (image.isNull()) return false;
+    RegisteredCursor* slot = nullptr;
+    for (auto& c : cursors) {
+        if (c.cursor && c.id == id) slot = &c;
+    }
+    for (auto& c : cursors) {
+        if (slot == nullptr && c.cursor == nullptr) slot = &c;
+    }
+    if (slot == nullptr) return false;
+    delete slot->cursor;
+    slot->id = id;
+    slot->cursor = new QCursor(QPixmap::fromImage(image), hotX, hotY);
+    return true;
+}
+
+// ---- Text --------------------------------------------------------------------------
+
+bool DesktopFrontEnd::measureText(const TFont& font, const char* text, TTextSize& size) {
+    return text_.measure(font, text, size);
+}
+
+bool DesktopFrontEnd::drawText(const TPixels& pixels, const TBoxList* clip, const TTextJob& job, TRect& written) {
+    return text_.draw(pixels, clip, job, written);
+}
+
+void DesktopFrontEnd::pixelsGone(const TPixels& pixels) { text_.forget(pixels); }
+
+// ---- Sound and boxes ---------------------------------------------------------------
+
+bool DesktopFrontEnd::playCue(const char* waveName) { return playCueFile(waveName); }
+
+void DesktopFrontEnd::warningBox(const char* caption, const char* text) {
+    syncAllForms();
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(caption), QString::fromLatin1(text), QMessageBox::Ok);
+    box.exec();
+}
+
+void DesktopFrontEnd::errorBox(const char* text) {
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), QString::fromLocal8Bit(text),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+// ---- Timers and the loop -------------------------------------------------------------
+
+// Through the window system's own timers, so a tick always arrives between
+// two events, never inside one.
+void DesktopFrontEnd::timerChanged(TTimer& timer) {
+    auto* t = static_cast<QTimer*>(timer.frontEndData());
+    if (!timer.enabled() || timer.interval() <= 0) {
+        if (t) t->stop();
+        return;
+    }
+    if (t == nullptr) {
+        t = new QTimer;
+        timer.setFrontEndData(t);
+        QObject::connect(t, &QTimer::timeout, [&timer] { timer.tick(); });
+    }
+    t->start(timer.interval());  // a new interval or a new start counts from now
+}
+
+void DesktopFrontEnd::timerDestroyed(TTimer& timer) {
+    delete static_cast<QTimer*>(timer.frontEndData());
+    timer.setFrontEndData(nullptr);
+}
+
+int DesktopFrontEnd::runEventLoop() { return QApplication::exec(); }
+
+void DesktopFrontEnd::quitEventLoop() {
+    if (QCoreApplication::instance()) QCoreApplication::exit(0);
+}
+
+// ---- The machine ---------------------------------------------------------------------
+
+int DesktopFrontEnd::screenWidth() {
+    if (QGuiApplication::primaryScreen()) return QGuiApplication::primaryScreen()->geometry().width();
+    return FrontEnd::screenWidth();
+}
+
+int DesktopFrontEnd::screenHeight() {
+    if (QGuiApplication::primaryScreen()) return QGuiApplication::primaryScreen()->geometry().height();
+    return FrontEnd::screenHeight();
+}
+
+std::string DesktopFrontEnd::executablePath() {
+    if (QCoreApplication::instance()) {
+        const QString p = QCoreApplication::applicationFilePath();
+        if (!p.isEmpty()) return p.toStdString();
+    }
+    return FrontEnd::executablePath();
+}
+
+void DesktopFrontEnd::setDesktopEntryName(const char* name) {
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(name));
+}
+
+}  // namespace platform

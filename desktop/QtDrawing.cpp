@@ -1,0 +1,501 @@
+// Qt's part of the drawing: text into the canvas's pixels, pictures, the
+// faces of the controls and the composed window picture.
+#include "desktop/QtDrawing.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+namespace platform {
+
+namespace {
+
+constexpr TColor kHighlight = clWhite;    // the lit edge of a bevel
+constexpr TColor kShadow = clGray;        // its shaded edge
+constexpr TColor kButtonFace = clSilver;  // the face of a push button
+constexpr int kDefaultFontPixels = 11;    // 8 points on a 96-dpi screen
+
+QString text(const char* s) { return QString::fromLatin1(s ? s : ""); }
+
+}  // namespace
+
+QColor toQColor(TColor c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+
+QFont toQFont(const TFont& f) {
+    QFont q(QString::fromLatin1(f.name ? f.name : "Arial"));
+    q.setPixelSize(f.pixelSize > 0 ? f.pixelSize : kDefaultFontPixels);
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
+    q.setStyleStrategy(QFont::NoAntialias);
+    return q;
+}
+
+void registerFontSubstitutions() {
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
+}
+
+QPixmap renderPicture(const char* resource, QSize size, qreal dpr, bool greyed) {
+    if (resource == nullptr || resource[0] == '\0' || size.isEmpty()) return QPixmap();
+    QSvgRenderer svg(text(resource));
+    if (!svg.isValid()) return QPixmap();
+    QSize natural = svg.defaultSize();
+    if (natural.isEmpty()) natural = size;
+    if (natural.width() > size.width() || natural.height() > size.height())
+        natural = natural.scaled(size, Qt::KeepAspectRatio);
+    QImage image(natural * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        svg.render(&p, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    }
+    if (greyed) {
+        // Lighter grey in place of every colour; transparency kept.
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb px = line[x];
+                const int a = qAlpha(px);
+                if (a == 0) continue;
+                const int g = (qGray(px) + 2 * 200) / 3 * a / 255;
+                line[x] = qRgba(g, g, g, a);
+            }
+        }
+    }
+    image.setDevicePixelRatio(dpr);
+    return QPixmap::fromImage(image);
+}
+
+QImage renderCursorPicture(const char* resource) {
+    QSvgRenderer svg(text(resource));
+    if (!svg.isValid()) return QImage();
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    svg.render(&p, QRectF(0, 0, 32, 32));
+    return image;
+}
+
+QImage imageOf(const TPixels& pixels) {
+    if (pixels.bits == nullptr) return QImage();
+    QImage image(reinterpret_cast<uchar*>(pixels.bits), pixels.width, pixels.height,
+                 qsizetype(pixels.stride) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(pixels.ratio);
+    return image;
+}
+
+// ---- Text ---------------------------------------------------------------------
+
+struct QtTextWriter::Impl {
+    // One painter for each canvas written to lately, open on its pixels.
+    struct Target {
+        std::uint32_t* bits = nullptr;
+        int width = 0, height = 0;
+        double ratio = 1.0;
+        QImage image;
+        QPainter painter;
+        bool clipped = false;
+        bool fontSet = false;
+        TFont font{};
+        char fontName[40] = {};
+        long long lastUse = 0;
+    };
+    static constexpr int kTargets = 4;
+    Target targets[kTargets];
+    long long uses = 0;
+
+    struct CachedText {
+        char text[32] = {};
+        char fontName[40] = {};
+        TFont font{};
+        TColor background = 0;
+        double dpr = 0;
+        QImage picture;
+    };
+    static constexpr int kCachedTexts = 16;
+    CachedText texts[kCachedTexts];
+    int nextText = 0;
+
+    static void end(Target& t) {
+        if (t.painter.isActive()) t.painter.end();
+        t.image = QImage();
+        t.bits = nullptr;
+    }
+
+    Target& targetFor(const TPixels& px) {
+        ++uses;
+        Target* chosen = nullptr;
+        for (Target& t : targets) {
+            if (t.bits == px.bits && t.width == px.width && t.height == px.height && t.ratio == px.ratio)
+                chosen = &t;
+        }
+        if (chosen == nullptr) {
+            chosen = &targets[0];
+            for (Target& t : targets)
+                if (t.lastUse < chosen->lastUse) chosen = &t;
+            end(*chosen);
+            chosen->bits = px.bits;
+            chosen->width = px.width;
+            chosen->height = px.height;
+            chosen->ratio = px.ratio;
+            chosen->image = imageOf(px);
+        }
+        chosen->lastUse = uses;
+        if (!chosen->painter.isActive()) {
+            chosen->painter.begin(&chosen->image);
+            chosen->painter.setRenderHint(QPainter::TextAntialiasing, false);
+            chosen->fontSet = false;
+            chosen->clipped = false;
+        }
+        return *chosen;
+    }
+
+    static void useFont(Target& t, const TFont& f) {
+        if (t.fontSet && sameFont(f, t.font)) return;
+        t.fontSet = true;
+        std::strncpy(t.fontName, f.name ? f.name : "", sizeof t.fontName - 1);
+        t.font = f;
+        t.font.name = t.fontName;
+        t.painter.setFont(toQFont(f));
+    }
+
+    // The painter writes inside `area` only. A text that may cover the
+    // whole canvas needs no clip, and setting one costs.
+    static void clipPainter(Target& t, const QRect& area, const QRect& whole) {
+        if (area == whole) {
+            if (t.clipped) t.painter.setClipping(false);
+            t.clipped = false;
+            return;
+        }
+        t.painter.setClipRect(area);
+        t.clipped = true;
+    }
+
+    const QImage& renderedText(const char* s, const TFont& f, TColor background, double dpr) {
+        for (CachedText& t : texts) {
+            if (t.dpr == dpr && t.background == background && sameFont(t.font, f) && std::strcmp(t.text, s) == 0)
+                return t.picture;
+        }
+        CachedText& t = texts[nextText];
+        nextText = (nextText + 1) % kCachedTexts;
+        std::strncpy(t.text, s, sizeof t.text - 1);
+        std::strncpy(t.fontName, f.name ? f.name : "", sizeof t.fontName - 1);
+        t.font = f;
+        t.font.name = t.fontName;
+        t.background = background;
+        t.dpr = dpr;
+        const QFont qfont = toQFont(f);
+        const QFontMetrics metrics(qfont);
+        const QString str = QString::fromLatin1(s);
+        const int w = std::max(1, metrics.horizontalAdvance(str));
+        const int h = std::max(1, metrics.height());
+        QImage picture(int(std::ceil(w * dpr)), int(std::ceil(h * dpr)), QImage::Format_RGB32);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(toQColor(background));
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(qfont);
+        p.setPen(toQColor(f.color));
+        p.drawText(QPoint(0, metrics.ascent()), str);
+        p.end();
+        t.picture = std::move(picture);
+        return t.picture;
+    }
+
+    // Copies a rendered text to (x, y), inside the clip's device pixels.
+    static void blit(const TPixels& px, const TBoxList* clip, const QImage& picture, int x, int y) {
+        const auto toDevice = [&](double v) { return int(std::floor(v * px.ratio)); };
+        struct DeviceBox {
+            int x1, y1, x2, y2;
+        };
+        DeviceBox writable[TBoxList::kCapacity];
+        int count = 0;
+        if (clip == nullptr) {
+            writable[count++] = DeviceBox{0, 0, px.width, px.height};
+        } else {
+            for (int i = 0; i < clip->count; ++i) {
+                const TRect& r = clip->boxes[i];
+                const DeviceBox k{std::max(0, toDevice(r.left)), std::max(0, toDevice(r.top)),
+                                  std::min(px.width, toDevice(double(r.left) + r.width)),
+                                  std::min(px.height, toDevice(double(r.top) + r.height))};
+                if (k.x1 < k.x2 && k.y1 < k.y2) writable[count++] = k;
+            }
+        }
+        const int dx = toDevice(x), dy = toDevice(y);
+        for (int r = 0; r < picture.height(); ++r) {
+            const int row = dy + r;
+            const QRgb* from = reinterpret_cast<const QRgb*>(picture.constScanLine(r));
+            for (int i = 0; i < count; ++i) {
+                const DeviceBox& k = writable[i];
+                if (row < k.y1 || row >= k.y2) continue;
+                const int first = std::max(0, k.x1 - dx);
+                const int last = std::min(picture.width(), k.x2 - dx);
+                if (first >= last) continue;
+                std::memcpy(px.bits + std::ptrdiff_t(row) * px.stride + dx + first, from + first,
+                            std::size_t(last - first) * sizeof(QRgb));
+            }
+        }
+    }
+};
+
+QtTextWriter::QtTextWriter() : impl_(new Impl) {}
+
+QtTextWriter::~QtTextWriter() {
+    for (Impl::Target& t : impl_->targets) Impl::end(t);
+    delete impl_;
+}
+
+bool QtTextWriter::measure(const TFont& font, const char* s, TTextSize& size) const {
+    const QFontMetrics metrics(toQFont(font));
+    size.width = metrics.horizontalAdvance(text(s));
+    size.height = metrics.height();
+    return true;
+}
+
+void QtTextWriter::forget(const TPixels& pixels) {
+    for (Impl::Target& t : impl_->targets)
+        if (t.bits == pixels.bits) Impl::end(t);
+}
+
+bool QtTextWriter::draw(const TPixels& px, const TBoxList* clip, const TTextJob& job, TRect& written) {
+    if (px.bits == nullptr || job.text == nullptr) return false;
+    Impl& d = *impl_;
+    if (!job.inBox && job.opaque && std::strlen(job.text) < sizeof d.texts[0].text) {
+        const QImage& picture = d.renderedText(job.text, job.font, job.background, px.ratio);
+        // Like every write, it counts as a change even when the clip kept all of it out.
+        Impl::blit(px, clip, picture, job.box.left, job.box.top);
+        const QSize size = picture.deviceIndependentSize().toSize();
+        written = TRect{job.box.left, job.box.top, size.width() + 1, size.height() + 1};
+        return true;
+    }
+    // Each part of the canvas the text may be written on: the whole of it,
+    // or each clip box's share.
+    const QRect whole(0, 0, px.clientWidth, px.clientHeight);
+    const QRect inside = job.inBox ? QRect(job.box.left, job.box.top, job.box.width, job.box.height) : whole;
+    const QString s = QString::fromLatin1(job.text);
+    int flags = Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces;
+    flags |= job.alignment == Alignment::Center  ? Qt::AlignHCenter
+             : job.alignment == Alignment::Right ? Qt::AlignRight
+                                                 : Qt::AlignLeft;
+    flags |= job.centredVertically ? Qt::AlignVCenter : Qt::AlignTop;
+    bool drawn = false;
+    QRect covered;
+    const auto drawIn = [&](const QRect& area) {
+        Impl::Target& t = d.targetFor(px);
+        Impl::clipPainter(t, area, whole);
+        Impl::useFont(t, job.font);
+        QPainter& p = t.painter;
+        if (job.inBox) {
+            p.setPen(toQColor(job.font.color));
+            p.drawText(inside, flags, s);
+        } else {
+            const QFontMetrics metrics = p.fontMetrics();
+            const QRect box(job.box.left, job.box.top, metrics.horizontalAdvance(s), metrics.height());
+            if (job.opaque) p.fillRect(box, toQColor(job.background));
+            p.setPen(toQColor(job.font.color));
+            p.drawText(QPoint(job.box.left, job.box.top + metrics.ascent()), s);
+        }
+        covered |= area;
+        drawn = true;
+    };
+    if (clip == nullptr) {
+        const QRect area = whole & inside;
+        if (!area.isEmpty()) drawIn(area);
+    } else {
+        for (int i = 0; i < clip->count; ++i) {
+            const TRect& r = clip->boxes[i];
+            const QRect area = QRect(r.left, r.top, r.width, r.height) & inside;
+            if (!area.isEmpty()) drawIn(area);
+        }
+    }
+    if (drawn) written = TRect{covered.x(), covered.y(), covered.width(), covered.height()};
+    return drawn;
+}
+
+// ---- Control faces -------------------------------------------------------------
+
+namespace {
+
+void frame3D(QPainter& p, QRect& r, TColor topLeft, TColor bottomRight, int width) {
+    for (int i = 0; i < width && r.width() > 0 && r.height() > 0; ++i) {
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), toQColor(topLeft));
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), toQColor(topLeft));
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), toQColor(bottomRight));
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), toQColor(bottomRight));
+        r.adjust(1, 1, -1, -1);
+    }
+}
+
+void bevel(QPainter& p, QRect& r, BevelKind kind, int width) {
+    if (kind == BevelKind::Raised) frame3D(p, r, kHighlight, kShadow, width);
+    else if (kind == BevelKind::Lowered) frame3D(p, r, kShadow, kHighlight, width);
+}
+
+void paintLabel(QPainter& p, const TLabel& label, const QRect& rect) {
+    if (label.paintedOnCanvas()) return;  // the form paints it on its canvas
+    if (!label.transparent()) p.fillRect(rect, toQColor(label.color()));
+    const TFont& f = label.font();
+    p.setFont(toQFont(f));
+    int flags = Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces;
+    flags |= label.alignment() == Alignment::Center  ? Qt::AlignHCenter
+             : label.alignment() == Alignment::Right ? Qt::AlignRight
+                                                     : Qt::AlignLeft;
+    flags |= label.centredVertically() ? Qt::AlignVCenter : Qt::AlignTop;
+    const QString caption = text(label.caption());
+    if (!label.enabled()) {
+        // The engraved look of disabled text.
+        p.setPen(toQColor(kHighlight));
+        p.drawText(rect.translated(1, 1), flags, caption);
+        p.setPen(toQColor(kShadow));
+    } else {
+        p.setPen(toQColor(f.color));
+    }
+    p.drawText(rect, flags, caption);
+}
+
+void drawPictureAndCaption(QPainter& p, const TControl& control, QRect area, const char* picture,
+                           bool pictureAtBottom, bool greyed, qreal dpr) {
+    const QPixmap pixmap = renderPicture(picture, area.size(), dpr, greyed);
+    const QString caption = text(control.caption());
+    const QSize pictureSize = pixmap.isNull() ? QSize() : pixmap.deviceIndependentSize().toSize();
+    QRect textArea = area;
+    if (!pixmap.isNull()) {
+        QRect pictureRect(QPoint(), pictureSize);
+        pictureRect.moveCenter(area.center());
+        if (!caption.isEmpty() && pictureAtBottom) {
+            pictureRect.moveBottom(area.bottom());
+            textArea.setBottom(pictureRect.top() - 1);
+        } else if (!caption.isEmpty()) {
+            pictureRect.moveLeft(area.left());
+            textArea.setLeft(pictureRect.right() + 1);
+        }
+        p.drawPixmap(pictureRect.topLeft(), pixmap);
+    }
+    if (caption.isEmpty()) return;
+    const TFont& f = control.font();
+    p.setFont(toQFont(f));
+    p.setPen(toQColor(greyed ? kShadow : f.color));
+    p.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces, caption);
+}
+
+void paintSpeedButton(QPainter& p, const TSpeedButton& button, const QRect& rect, qreal dpr, bool pressed,
+                      bool hovered) {
+    const bool down = pressed && hovered && button.enabled();
+    QRect r = rect;
+    if (!button.flat()) {
+        p.fillRect(r, toQColor(kButtonFace));
+        frame3D(p, r, down ? kShadow : kHighlight, down ? kHighlight : kShadow, 1);
+    } else if (button.enabled() && (hovered || down)) {
+        // A flat button shows its edge only under the mouse.
+        frame3D(p, r, down ? kShadow : kHighlight, down ? kHighlight : kShadow, 1);
+    } else {
+        r.adjust(1, 1, -1, -1);
+    }
+    if (down) r.translate(1, 1);
+    drawPictureAndCaption(p, button, r, button.picture(), button.pictureAtBottom(), !button.enabled(), dpr);
+}
+
+void paintPanel(QPainter& p, const TPanel& panel, const QRect& rect) {
+    QRect r = rect;
+    p.fillRect(r, toQColor(panel.color()));
+    if (panel.singleBorder()) frame3D(p, r, clBlack, clBlack, 1);
+    bevel(p, r, panel.bevelOuter(), panel.bevelWidth());
+    r.adjust(panel.borderWidth(), panel.borderWidth(), -panel.borderWidth(), -panel.borderWidth());
+    bevel(p, r, panel.bevelInner(), panel.bevelWidth());
+    if (panel.caption()[0] == '\0') return;
+    const TFont& f = panel.font();
+    p.setFont(toQFont(f));
+    p.setPen(toQColor(f.color));
+    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces, text(panel.caption()));
+}
+
+void paintBitBtn(QPainter& p, const TBitBtn& button, const QRect& rect, qreal dpr, bool pressed, bool hovered) {
+    const bool down = pressed && hovered && button.enabled();
+    QRect r = rect;
+    p.fillRect(r, toQColor(kButtonFace));
+    if (down) {
+        frame3D(p, r, clBlack, clBlack, 1);
+        frame3D(p, r, kShadow, kShadow, 1);
+        r.translate(1, 1);
+    } else {
+        frame3D(p, r, kHighlight, clBlack, 1);
+        frame3D(p, r, kButtonFace, kShadow, 1);
+    }
+    drawPictureAndCaption(p, button, r, button.picture(), false, !button.enabled(), dpr);
+}
+
+void paintImage(QPainter& p, const TImage& image, const QRect& rect, qreal dpr) {
+    const QPixmap pixmap = renderPicture(image.picture(), rect.size(), dpr, false);
+    if (!pixmap.isNull()) p.drawPixmap(0, 0, pixmap);
+}
+
+void paintBevel(QPainter& p, const QRect& rect) {
+    p.fillRect(QRect(0, 0, rect.width(), 1), toQColor(kShadow));
+    p.fillRect(QRect(0, 1, rect.width(), 1), toQColor(kHighlight));
+}
+
+}  // namespace
+
+void paintControlFace(QPainter& p, const TControl& c, const QRect& area, qreal dpr, bool pressed, bool hovered) {
+    switch (c.kind()) {
+        case ControlKind::Form: break;
+        case ControlKind::Label: paintLabel(p, static_cast<const TLabel&>(c), area); break;
+        case ControlKind::SpeedButton:
+            paintSpeedButton(p, static_cast<const TSpeedButton&>(c), area, dpr, pressed, hovered);
+            break;
+        case ControlKind::Panel: paintPanel(p, static_cast<const TPanel&>(c), area); break;
+        case ControlKind::BitBtn: paintBitBtn(p, static_cast<const TBitBtn&>(c), area, dpr, pressed, hovered); break;
+        case ControlKind::Image: paintImage(p, static_cast<const TImage&>(c), area, dpr); break;
+        case ControlKind::Bevel: paintBevel(p, area); break;
+    }
+}
+
+namespace {
+
+// The children of `parent` over the picture, each in its place and cut to
+// it and to what its parent shows (`shown`, picture coordinates).
+void paintChildren(QPainter& p, const TControl& parent, const QPoint& origin, const QRect& shown) {
+    for (int i = 0; i < parent.childCount(); ++i) {
+        const TControl& c = *parent.child(i);
+        if (!c.visible() || c.width() <= 0 || c.height() <= 0) continue;
+        const QRect place(origin + QPoint(c.left(), c.top()), QSize(c.width(), c.height()));
+        const QRect visible = place & shown;
+        if (visible.isEmpty()) continue;
+        p.save();
+        p.setClipRect(visible);
+        p.translate(place.topLeft());
+        paintControlFace(p, c, QRect(0, 0, c.width(), c.height()), p.device()->devicePixelRatioF(), false, false);
+        p.restore();
+        paintChildren(p, c, place.topLeft(), visible);
+    }
+}
+
+}  // namespace
+
+QImage windowPicture(const TForm& form) {
+    const int w = form.clientWidth(), h = form.clientHeight();
+    if (w <= 0 || h <= 0) return QImage();
+    const TPixels px = form.Canvas.pixels();
+    const qreal dpr = px.bits ? px.ratio : 1.0;
+    QImage picture(int(std::ceil(w * dpr)), int(std::ceil(h * dpr)), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(dpr);
+    QPainter p(&picture);
+    const QImage canvas = imageOf(px);
+    const QSize shown = canvas.isNull() ? QSize() : canvas.deviceIndependentSize().toSize();
+    if (shown.width() < w || shown.height() < h) p.fillRect(QRect(0, 0, w, h), toQColor(form.color()));
+    if (!canvas.isNull()) p.drawImage(QPoint(0, 0), canvas);
+    paintChildren(p, form, QPoint(0, 0), QRect(0, 0, w, h));
+    p.end();
+    return picture;
+}
+
+}  // namespace platform
