@@ -1,4 +1,9 @@
 #pragma once
+// platform/ owns the window-system model that the game object talks to:
+// forms, controls, canvas, timers, regions, the INI file, the sound and
+// message-box calls. It includes the standard library and POSIX only (no Qt,
+// no SDL, nothing of the game); this header is its seam to the front ends.
+//
 // The one seam between the window-system model (platform/) and a front end
 // (desktop/, headless/, later the browser). The model keeps every state the
 // game sets and decides every rule of the window system the game was made
