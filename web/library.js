@@ -72,6 +72,7 @@ mergeInto(LibraryManager.library, {
 
   qweb_set_cursor: function (cssPtr) { QuorvelPage.setCursor(UTF8ToString(cssPtr)); },
   qweb_set_caption: function (textPtr) { document.title = UTF8ToString(textPtr); },
+  qweb_set_window_box: function (mode) { QuorvelPage.setWindowBox(mode); },
   qweb_show_hint: function (textPtr, x, y) { QuorvelPage.showHint(UTF8ToString(textPtr), x, y); },
 
   qweb_text_metrics__deps: ['$QWeb'],
@@ -105,6 +106,14 @@ mergeInto(LibraryManager.library, {
     QWeb.copyOut(ctx, ptr, w, h, function (d) { QuorvelPure.hardEdgedText(d, rgb >>> 0); });
   },
 
+  qweb_picture_size: function (namePtr, widthPtr, heightPtr) {
+    var img = QuorvelPage.pictures[UTF8ToString(namePtr)];
+    if (!img) return 0;
+    HEAP32[widthPtr >> 2] = img.naturalWidth;
+    HEAP32[heightPtr >> 2] = img.naturalHeight;
+    return 1;
+  },
+
   qweb_picture_render__deps: ['$QWeb'],
   qweb_picture_render: function (namePtr, greyed, ptr, w, h) {
     var img = QuorvelPage.pictures[UTF8ToString(namePtr)];
@@ -113,6 +122,11 @@ mergeInto(LibraryManager.library, {
     ctx.drawImage(img, 0, 0, w, h);
     QWeb.copyOut(ctx, ptr, w, h, greyed ? QuorvelPure.greyed : null);
     return 1;
+  },
+
+  qweb_sound_playable: function (namePtr) {
+    var page = QuorvelPage;
+    return page.audio && page.sounds[UTF8ToString(namePtr)] !== null ? 1 : 0;
   },
 
   qweb_play_sound__deps: ['$Asyncify', '$QWeb'],
