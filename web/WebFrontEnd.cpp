@@ -8,6 +8,7 @@
 #include "web/WebFrontEnd.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,10 @@ std::string storedAtStart;
 }  // namespace
 
 void loadStoredSettings() {
+    // The program's file system starts with a mask that takes every
+    // permission from a new file, the settings file's too; a Unix login's
+    // usual mask leaves the owner able to read back what was written.
+    ::umask(022);
     ::mkdir("/quorvel", 0755);
     const int length = qweb_settings_read(nullptr, 0);
     if (length < 0) return;
@@ -224,6 +229,7 @@ void WebFrontEnd::present(TForm& form, const TRect& area) {
 }
 
 void WebFrontEnd::flush() {
+    bool paintedNow = false;
     syncAllForms();
     for (int pass = 0; pass < 4; ++pass) {
         bool painted = false;
@@ -246,8 +252,13 @@ void WebFrontEnd::flush() {
         }
         syncAllForms();
         if (!painted) break;
+        paintedNow = true;
     }
     showAllNow();
+    if (paintedNow && !shownPainted_) {
+        shownPainted_ = true;
+        qweb_ready();
+    }
 }
 
 void WebFrontEnd::showAllNow() {

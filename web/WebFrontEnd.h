@@ -94,6 +94,7 @@ private:
     TControl* hovered_ = nullptr;
     int gameCursor_ = 0;  // the id registered for the game's arrow
     bool quit_ = false;
+    bool shownPainted_ = false;  // the page has been told of the first painted frame
 };
 
 // The settings file that the game reads and writes in the program's own

@@ -67,7 +67,6 @@ mergeInto(LibraryManager.library, {
     for (var r2 = 0; r2 < h; ++r2)
       for (var i = r2 * line + 3, end = i + rowBytes; i < end; i += 4) out[i] = 255;
     page.context.putImageData(img, x, y, 0, 0, w, h);
-    page.markReady();
   },
 
   qweb_set_cursor: function (cssPtr) { QuorvelPage.setCursor(UTF8ToString(cssPtr)); },
@@ -178,8 +177,12 @@ mergeInto(LibraryManager.library, {
     }
     return Asyncify.handleSleep(function (wakeUp) {
       var timer = 0;
-      page.waiter = function () { clearTimeout(timer); wakeUp(page.queue.size() > 0 ? 1 : 0); };
-      if (timeoutMs > 0) timer = setTimeout(function () { page.waiter = null; wakeUp(page.queue.size() > 0 ? 1 : 0); }, timeoutMs);
+      // Waiting with nothing queued: the program has done all it was given
+      // (what a test waits for before it looks).
+      page.setIdle(true);
+      var wake = function () { page.setIdle(false); wakeUp(page.queue.size() > 0 ? 1 : 0); };
+      page.waiter = function () { clearTimeout(timer); wake(); };
+      if (timeoutMs > 0) timer = setTimeout(function () { page.waiter = null; wake(); }, timeoutMs);
     });
   },
 

@@ -296,6 +296,7 @@ var QuorvelPage = (function () {
     });
   }
 
+  page.setIdle = function (idle) { window.quorvel.idle = idle; };
   page.markReady = function () {
     if (page.ready) return;
     page.ready = true;
@@ -314,7 +315,7 @@ var QuorvelPage = (function () {
     overlay.addEventListener('click', function () { location.reload(); });
   };
 
-  window.quorvel = { ready: false, overlay: false, ended: false, times: page.times,
+  window.quorvel = { ready: false, overlay: false, ended: false, idle: false, times: page.times,
                      settingsKey: SETTINGS_KEY };
 
   Module.preRun = Module.preRun || [];
