@@ -18,6 +18,14 @@ set(QUORVEL_WEB_FONTS
   "Comic Neue|normal|italic|${QUORVEL_FONT_DIR_COMIC}/ComicNeue-Italic.otf"
   "Comic Neue|bold|italic|${QUORVEL_FONT_DIR_COMIC}/ComicNeue-BoldItalic.otf")
 
+# The game's texts are Latin-1: each face is cut to those characters and
+# compressed as WOFF2 (fonttools' pyftsubset with Brotli), a tenth of the
+# whole face. Without the tool the faces are copied whole.
+find_program(QUORVEL_PYFTSUBSET pyftsubset)
+if(NOT QUORVEL_PYFTSUBSET)
+  message(WARNING "pyftsubset not found (Debian: fonttools, python3-brotli): the page's fonts are copied whole")
+endif()
+set(QUORVEL_WEB_GLYPHS "--unicodes=U+0020-007E,U+00A0-00FF")
 set(QUORVEL_WEB_ASSET_FILES)
 set(font_entries)
 foreach(entry ${QUORVEL_WEB_FONTS})
@@ -29,11 +37,21 @@ foreach(entry ${QUORVEL_WEB_FONTS})
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "Font ${file} is missing: install fonts-liberation2 and fonts-comic-neue")
   endif()
-  get_filename_component(name ${file} NAME)
+  if(QUORVEL_PYFTSUBSET)
+    get_filename_component(name ${file} NAME_WE)
+    set(name ${name}.woff2)
+    add_custom_command(OUTPUT ${QUORVEL_WEB_OUT}/fonts/${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORVEL_WEB_OUT}/fonts
+      COMMAND ${QUORVEL_PYFTSUBSET} ${file} ${QUORVEL_WEB_GLYPHS} --flavor=woff2
+              --output-file=${QUORVEL_WEB_OUT}/fonts/${name}
+      DEPENDS ${file})
+  else()
+    get_filename_component(name ${file} NAME)
+    add_custom_command(OUTPUT ${QUORVEL_WEB_OUT}/fonts/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${file} ${QUORVEL_WEB_OUT}/fonts/${name}
+      DEPENDS ${file})
+  endif()
   list(APPEND font_entries "{\"family\": \"${family}\", \"weight\": \"${weight}\", \"style\": \"${style}\", \"file\": \"${name}\"}")
-  add_custom_command(OUTPUT ${QUORVEL_WEB_OUT}/fonts/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${QUORVEL_WEB_OUT}/fonts/${name}
-    DEPENDS ${file})
   list(APPEND QUORVEL_WEB_ASSET_FILES ${QUORVEL_WEB_OUT}/fonts/${name})
 endforeach()
 
