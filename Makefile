@@ -55,7 +55,10 @@ web: deps
 	$(WEB_ENV) cmake --preset web $(CMAKE_FLAGS) >/dev/null
 	$(WEB_ENV) cmake --build --preset web -j $(JOBS)
 
+# The game's page is checked against the desktop's quorvel-cli.
 web-test: web
+	cmake --preset default $(CMAKE_FLAGS) >/dev/null
+	cmake --build --preset default -j $(JOBS) --target quorvel-cli quorvel_sounds
 	$(WEB_ENV) ctest --preset web -j $(JOBS)
 
 # Serves the page on 127.0.0.1 (a free port; PORT=8000 to choose) until Ctrl-C.

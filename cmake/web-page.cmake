@@ -18,6 +18,14 @@ set(QUORVEL_WEB_FONTS
   "Comic Neue|normal|italic|${QUORVEL_FONT_DIR_COMIC}/ComicNeue-Italic.otf"
   "Comic Neue|bold|italic|${QUORVEL_FONT_DIR_COMIC}/ComicNeue-BoldItalic.otf")
 
+# The game's texts are Latin-1: each face is cut to those characters and
+# compressed as WOFF2 (fonttools' pyftsubset with Brotli), a tenth of the
+# whole face. Without the tool the faces are copied whole.
+find_program(QUORVEL_PYFTSUBSET pyftsubset)
+if(NOT QUORVEL_PYFTSUBSET)
+  message(WARNING "pyftsubset not found (Debian: fonttools, python3-brotli): the page's fonts are copied whole")
+endif()
+set(QUORVEL_WEB_GLYPHS "--unicodes=U+0020-007E,U+00A0-00FF")
 set(QUORVEL_WEB_ASSET_FILES)
 set(font_entries)
 foreach(entry ${QUORVEL_WEB_FONTS})
@@ -29,11 +37,21 @@ foreach(entry ${QUORVEL_WEB_FONTS})
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "Font ${file} is missing: install fonts-liberation2 and fonts-comic-neue")
   endif()
-  get_filename_component(name ${file} NAME)
+  if(QUORVEL_PYFTSUBSET)
+    get_filename_component(name ${file} NAME_WE)
+    set(name ${name}.woff2)
+    add_custom_command(OUTPUT ${QUORVEL_WEB_OUT}/fonts/${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORVEL_WEB_OUT}/fonts
+      COMMAND ${QUORVEL_PYFTSUBSET} ${file} ${QUORVEL_WEB_GLYPHS} --flavor=woff2
+              --output-file=${QUORVEL_WEB_OUT}/fonts/${name}
+      DEPENDS ${file})
+  else()
+    get_filename_component(name ${file} NAME)
+    add_custom_command(OUTPUT ${QUORVEL_WEB_OUT}/fonts/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${file} ${QUORVEL_WEB_OUT}/fonts/${name}
+      DEPENDS ${file})
+  endif()
   list(APPEND font_entries "{\"family\": \"${family}\", \"weight\": \"${weight}\", \"style\": \"${style}\", \"file\": \"${name}\"}")
-  add_custom_command(OUTPUT ${QUORVEL_WEB_OUT}/fonts/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${QUORVEL_WEB_OUT}/fonts/${name}
-    DEPENDS ${file})
   list(APPEND QUORVEL_WEB_ASSET_FILES ${QUORVEL_WEB_OUT}/fonts/${name})
 endforeach()
 
@@ -102,8 +120,27 @@ function(quorvel_web_page target output_name)
   add_dependencies(${target} quorvel_web_assets quorvel_web_sounds)
 endfunction()
 
-# The library's demonstration, which the browser test drives until the game
-# itself is the page's program.
+# --- The game: the same window model, core, game object and shell as the
+# desktop, on the browser front end. ---------------------------------------
+include(${CMAKE_SOURCE_DIR}/platform/sources.cmake)
+include(${CMAKE_SOURCE_DIR}/game/sources.cmake)
+include(${CMAKE_SOURCE_DIR}/deals/sources.cmake)
+include(${CMAKE_SOURCE_DIR}/screen/sources.cmake)
+include(${CMAKE_SOURCE_DIR}/shell/sources.cmake)
+add_library(quorvel_platform STATIC ${PLATFORM_SOURCES})
+target_include_directories(quorvel_platform PUBLIC ${CMAKE_SOURCE_DIR})
+add_library(quorvel_game STATIC ${GAME_SOURCES} ${DEALS_SOURCES} ${SCREEN_SOURCES} ${SHELL_SOURCES})
+target_link_libraries(quorvel_game PUBLIC quorvel_core quorvel_platform)
+add_executable(quorvel_web ${QUORVEL_WEB_SRC}/WebMain.cpp ${QUORVEL_WEB_SRC}/WebFrontEnd.cpp
+  ${QUORVEL_WEB_SRC}/WebDrawing.cpp)
+target_link_libraries(quorvel_web PRIVATE quorvel_game)
+quorvel_web_page(quorvel_web quorvel)
+# The deal search recurses, and a cue or a box waits deep inside a handler:
+# room for both the C stack and the call chain that a wait unwinds.
+target_link_options(quorvel_web PRIVATE -sTOTAL_STACK=8MB -sASYNCIFY_STACK_SIZE=65536)
+
+# The library's demonstration: every call of the library on its own, which
+# the browser test checks before it plays the game.
 add_executable(quorvel_web_demo ${QUORVEL_WEB_SRC}/demo/LibraryDemo.cpp)
 quorvel_web_page(quorvel_web_demo demo)
 target_link_options(quorvel_web_demo PRIVATE "SHELL:--js-library ${QUORVEL_WEB_SRC}/demo/demo-library.js")
@@ -112,5 +149,5 @@ set_property(TARGET quorvel_web_demo APPEND PROPERTY LINK_DEPENDS ${QUORVEL_WEB_
 # The size of what a player downloads, compressed as a server would.
 add_custom_target(web-size
   COMMAND python3 ${QUORVEL_WEB_SRC}/tools/page_size.py ${QUORVEL_WEB_OUT}
-  DEPENDS quorvel_web_demo quorvel_web_assets quorvel_web_sounds
+  DEPENDS quorvel_web quorvel_web_demo quorvel_web_assets quorvel_web_sounds
   USES_TERMINAL)

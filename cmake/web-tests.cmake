@@ -63,4 +63,14 @@ if(QUORVEL_CHROMIUM)
             --root ${QUORVEL_WEB_OUT} --page demo.html
             --artefacts ${CMAKE_BINARY_DIR}/web-artefacts --chromium ${QUORVEL_CHROMIUM})
   set_tests_properties(web.browser_demo PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+  # The game's page played to a win beside quorvel-cli of the desktop build
+  # (make web-test builds it), picture by picture, and its settings kept.
+  set(QUORVEL_DESKTOP_BUILD ${CMAKE_SOURCE_DIR}/build/default CACHE PATH
+    "The desktop build whose quorvel-cli the game's page is compared with")
+  add_test(NAME web.browser_game
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/web/tests/game_test.py
+            --root ${QUORVEL_WEB_OUT} --cli ${QUORVEL_DESKTOP_BUILD}/quorvel-cli
+            --waves ${QUORVEL_DESKTOP_BUILD}
+            --artefacts ${CMAKE_BINARY_DIR}/web-artefacts --chromium ${QUORVEL_CHROMIUM})
+  set_tests_properties(web.browser_game PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
 endif()

@@ -67,11 +67,11 @@ mergeInto(LibraryManager.library, {
     for (var r2 = 0; r2 < h; ++r2)
       for (var i = r2 * line + 3, end = i + rowBytes; i < end; i += 4) out[i] = 255;
     page.context.putImageData(img, x, y, 0, 0, w, h);
-    page.markReady();
   },
 
   qweb_set_cursor: function (cssPtr) { QuorvelPage.setCursor(UTF8ToString(cssPtr)); },
   qweb_set_caption: function (textPtr) { document.title = UTF8ToString(textPtr); },
+  qweb_set_window_box: function (mode) { QuorvelPage.setWindowBox(mode); },
   qweb_show_hint: function (textPtr, x, y) { QuorvelPage.showHint(UTF8ToString(textPtr), x, y); },
 
   qweb_text_metrics__deps: ['$QWeb'],
@@ -105,6 +105,14 @@ mergeInto(LibraryManager.library, {
     QWeb.copyOut(ctx, ptr, w, h, function (d) { QuorvelPure.hardEdgedText(d, rgb >>> 0); });
   },
 
+  qweb_picture_size: function (namePtr, widthPtr, heightPtr) {
+    var img = QuorvelPage.pictures[UTF8ToString(namePtr)];
+    if (!img) return 0;
+    HEAP32[widthPtr >> 2] = img.naturalWidth;
+    HEAP32[heightPtr >> 2] = img.naturalHeight;
+    return 1;
+  },
+
   qweb_picture_render__deps: ['$QWeb'],
   qweb_picture_render: function (namePtr, greyed, ptr, w, h) {
     var img = QuorvelPage.pictures[UTF8ToString(namePtr)];
@@ -113,6 +121,11 @@ mergeInto(LibraryManager.library, {
     ctx.drawImage(img, 0, 0, w, h);
     QWeb.copyOut(ctx, ptr, w, h, greyed ? QuorvelPure.greyed : null);
     return 1;
+  },
+
+  qweb_sound_playable: function (namePtr) {
+    var page = QuorvelPage;
+    return page.audio && page.sounds[UTF8ToString(namePtr)] !== null ? 1 : 0;
   },
 
   qweb_play_sound__deps: ['$Asyncify', '$QWeb'],
@@ -164,8 +177,12 @@ mergeInto(LibraryManager.library, {
     }
     return Asyncify.handleSleep(function (wakeUp) {
       var timer = 0;
-      page.waiter = function () { clearTimeout(timer); wakeUp(page.queue.size() > 0 ? 1 : 0); };
-      if (timeoutMs > 0) timer = setTimeout(function () { page.waiter = null; wakeUp(page.queue.size() > 0 ? 1 : 0); }, timeoutMs);
+      // Waiting with nothing queued: the program has done all it was given
+      // (what a test waits for before it looks).
+      page.setIdle(true);
+      var wake = function () { page.setIdle(false); wakeUp(page.queue.size() > 0 ? 1 : 0); };
+      page.waiter = function () { clearTimeout(timer); wake(); };
+      if (timeoutMs > 0) timer = setTimeout(function () { page.waiter = null; wake(); }, timeoutMs);
     });
   },
 

@@ -107,6 +107,16 @@ var QuorvelPage = (function () {
     h.style.top = (page.canvas.offsetTop + y) + 'px';
     h.hidden = false;
   };
+  // The window's maximise box lives in the page's bar: the page is the
+  // screen, and a window that does not fill it has no title bar of its own
+  // to hold the box.
+  page.setWindowBox = function (mode) {
+    var b = byId('window-box');
+    if (!b) return;
+    b.hidden = mode === 0;
+    b.textContent = mode === 1 ? 'Restore window' : 'Fit the page';
+    b.title = mode === 1 ? 'The window at its design size' : 'The window fills the page';
+  };
   page.setCursor = function (name) {
     page.canvas.style.cursor = name === 'game'
       ? 'url(pictures/silverarrow.svg) 0 0, default' : (name || 'default');
@@ -286,6 +296,7 @@ var QuorvelPage = (function () {
     });
   }
 
+  page.setIdle = function (idle) { window.quorvel.idle = idle; };
   page.markReady = function () {
     if (page.ready) return;
     page.ready = true;
@@ -304,7 +315,7 @@ var QuorvelPage = (function () {
     overlay.addEventListener('click', function () { location.reload(); });
   };
 
-  window.quorvel = { ready: false, overlay: false, ended: false, times: page.times,
+  window.quorvel = { ready: false, overlay: false, ended: false, idle: false, times: page.times,
                      settingsKey: SETTINGS_KEY };
 
   Module.preRun = Module.preRun || [];
@@ -315,6 +326,10 @@ var QuorvelPage = (function () {
     page.context.fillStyle = 'rgb(98, 98, 255)';
     page.context.fillRect(0, 0, page.canvas.width, page.canvas.height);
     byId('export').addEventListener('click', exportSettings);
+    byId('window-box').addEventListener('click', function (e) {
+      e.currentTarget.blur();  // keys go on reaching the game
+      if (page.ready && !page.ended && !page.modal) page.push({ type: 7 });
+    });
     var chooser = byId('import-file');
     byId('import').addEventListener('click', function () { chooser.click(); });
     chooser.addEventListener('change', function () { importSettings(chooser.files[0]); chooser.value = ''; });

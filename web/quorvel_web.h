@@ -25,6 +25,9 @@ void qweb_set_canvas_size(int width, int height);
 void qweb_blit(const void* rgba, int stride, int x, int y, int w, int h);
 void qweb_set_cursor(const char* css);  // "default", or "game" for the arrow picture
 void qweb_set_caption(const char* text);
+// The page's window button, the maximise box of the window's frame: 0 none,
+// 1 restore (the window fills the page), 2 maximise.
+void qweb_set_window_box(int mode);
 // A tool tip at (x, y) CSS pixels of the canvas; an empty text hides it.
 void qweb_show_hint(const char* text, int x, int y);
 
@@ -42,12 +45,17 @@ void qweb_text_metrics(const QwebFont* font, const char* text, int* width, int* 
 // `rgb` (0xRRGGBB) and alpha 255, the others alpha 0.
 void qweb_text_render(const QwebFont* font, const char* text, std::uint32_t rgb, double ratio,
                       void* rgba, int w, int h);
+// The picture's own size in CSS pixels; 0 when there is no such picture.
+int qweb_picture_size(const char* name, int* width, int* height);
 // Renders a picture of resources/ (e.g. "go.svg") scaled into w x h device
 // pixels of RGBA (alpha kept), greyed when asked; 0 when there is no such
 // picture.
 int qweb_picture_render(const char* name, int greyed, void* rgba, int w, int h);
 
 // --- Sound --------------------------------------------------------------------
+// Whether a cue of that name may play: 0 when there is no audio, or the
+// file is known to be missing or undecodable (a play would fail at once).
+int qweb_sound_playable(const char* name);
 // Plays a wave file by bare name and waits until it has ended; returns 1.
 // Returns 0 at once when the file is missing or cannot be decoded.
 int qweb_play_sound(const char* name);
@@ -59,7 +67,8 @@ enum QwebEventType : int {
     QWEB_MOUSE_MOVE = 3,
     QWEB_MOUSE_UP = 4,
     QWEB_RESIZE = 5,   // the page area changed
-    QWEB_CLOSE = 6     // the page is being left
+    QWEB_CLOSE = 6,    // the page is being left
+    QWEB_WINDOW_BOX = 7  // the page's window button: maximise or restore
 };
 enum QwebShift : int { QWEB_SHIFT = 1, QWEB_CTRL = 2, QWEB_ALT = 4 };
 struct QwebEvent {

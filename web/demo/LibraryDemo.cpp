@@ -110,6 +110,7 @@ struct Demo {
         text("Quorvel library demo", 200, 50, "Comic Sans MS", 19, true, 0xff0000);
         text("Arial bold silver", 200, 90, "Arial", 11, true, 0x000080);
         show();
+        qweb_ready();
         report("resize");
     }
 

@@ -21,7 +21,7 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript",
                       ".svg": "image/svg+xml", ".wav": "audio/wav", ".otf": "font/otf",
-                      ".ttf": "font/ttf", ".DAT": "text/plain"}
+                      ".ttf": "font/ttf", ".woff2": "font/woff2", ".DAT": "text/plain"}
 
     def end_headers(self):
         # Every load must see the files of this build, not a cached one.

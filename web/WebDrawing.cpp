@@ -1,0 +1,539 @@
+// The browser front end's drawing. The page renders text and pictures into
+// RGBA pixels (web/quorvel_web.h); this file places them, paints the faces
+// of the controls as the desktop paints them, and composes the windows onto
+// the screen that the page's canvas shows.
+#include "web/WebDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "web/quorvel_web.h"
+
+namespace platform {
+
+namespace {
+
+constexpr TColor kHighlight = clWhite;    // the lit edge of a bevel
+constexpr TColor kShadow = clGray;        // its shaded edge
+constexpr TColor kButtonFace = clSilver;  // the face of a push button
+constexpr TColor kDesktop = rgb(43, 43, 140);  // the page around a window that does not fill it
+constexpr TColor kCaptionBar = clNavy;
+constexpr int kDefaultFontPixels = 11;  // 8 points on a 96-dpi screen
+
+// Screen pixels are red, green, blue, alpha in memory; a canvas's are
+// 0xFFRRGGBB words.
+std::uint32_t screenColour(TColor c) {
+    return 0xFF000000u | (std::uint32_t(blueOf(c)) << 16) | (std::uint32_t(greenOf(c)) << 8) |
+           std::uint32_t(redOf(c));
+}
+std::uint32_t screenFromCanvas(std::uint32_t v) {
+    return 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+}
+
+// A box of device pixels, right and bottom exclusive.
+struct DeviceBox {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool empty() const { return x1 >= x2 || y1 >= y2; }
+    DeviceBox operator&(const DeviceBox& o) const {
+        return DeviceBox{std::max(x1, o.x1), std::max(y1, o.y1), std::min(x2, o.x2), std::min(y2, o.y2)};
+    }
+};
+
+DeviceBox deviceBoxOf(const TRect& r, double ratio) {
+    const auto d = [ratio](double v) { return int(std::lround(v * ratio)); };
+    return DeviceBox{d(r.left), d(r.top), d(double(r.left) + r.width), d(double(r.top) + r.height)};
+}
+
+TRect intersect(const TRect& a, const TRect& b) {
+    const int left = std::max(a.left, b.left), top = std::max(a.top, b.top);
+    const int right = std::min(a.left + a.width, b.left + b.width);
+    const int bottom = std::min(a.top + a.height, b.top + b.height);
+    return TRect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+QwebFont webFont(const TFont& f) {
+    return QwebFont{f.name ? f.name : "Arial", f.pixelSize > 0 ? f.pixelSize : kDefaultFontPixels, f.bold,
+                    f.italic, f.underline};
+}
+
+bool sameFace(const TFont& a, const TFont& b) {
+    TFont x = a, y = b;
+    x.color = y.color = 0;
+    return sameFont(x, y);
+}
+
+// ---- Text ----------------------------------------------------------------------
+// The same few captions and marks are drawn over and over; each one is
+// rendered by the page once and kept.
+
+struct Metrics {
+    int width = 0, height = 0, ascent = 0;
+};
+
+struct RenderedText {
+    std::string text;
+    std::string fontName;
+    TFont font{};
+    double ratio = 0;
+    Metrics metrics;
+    int width = 0, height = 0;  // device pixels
+    std::vector<std::uint8_t> rgba;
+};
+
+constexpr std::size_t kCachedTexts = 128;
+std::vector<RenderedText> texts;
+std::size_t nextText = 0;
+
+RenderedText* findText(const TFont& f, const char* s, double ratio) {
+    for (RenderedText& t : texts) {
+        if (t.ratio == ratio && sameFont(t.font, f) && t.text == s) return &t;
+    }
+    return nullptr;
+}
+
+Metrics measure(const TFont& f, const char* s) {
+    // Any rendering of it knows its size, whatever its colour or ratio.
+    for (RenderedText& t : texts) {
+        if (sameFace(t.font, f) && t.text == s) return t.metrics;
+    }
+    const QwebFont font = webFont(f);
+    Metrics m;
+    qweb_text_metrics(&font, s, &m.width, &m.height, &m.ascent);
+    return m;
+}
+
+const RenderedText& renderText(const TFont& f, const char* s, double ratio) {
+    if (RenderedText* t = findText(f, s, ratio)) return *t;
+    RenderedText fresh;
+    fresh.text = s;
+    fresh.fontName = f.name ? f.name : "Arial";
+    fresh.font = f;
+    fresh.ratio = ratio;
+    fresh.metrics = measure(f, s);
+    fresh.width = int(std::ceil(fresh.metrics.width * ratio));
+    fresh.height = int(std::ceil(fresh.metrics.height * ratio));
+    if (fresh.width > 0 && fresh.height > 0) {
+        fresh.rgba.assign(std::size_t(fresh.width) * std::size_t(fresh.height) * 4, 0);
+        const QwebFont font = webFont(f);
+        qweb_text_render(&font, s, f.color & 0xFFFFFFu, ratio, fresh.rgba.data(), fresh.width, fresh.height);
+    }
+    RenderedText* slot;
+    if (texts.size() < kCachedTexts) {
+        texts.push_back(std::move(fresh));
+        slot = &texts.back();
+    } else {
+        slot = &texts[nextText];
+        nextText = (nextText + 1) % kCachedTexts;
+        *slot = std::move(fresh);
+    }
+    slot->font.name = slot->fontName.c_str();
+    return *slot;
+}
+
+// Every text pixel of `t` with its top-left at device (dx, dy), inside `limit`.
+template <class Put>
+void eachTextPixel(const RenderedText& t, int dx, int dy, const DeviceBox& limit, Put put) {
+    const DeviceBox box = DeviceBox{dx, dy, dx + t.width, dy + t.height} & limit;
+    for (int y = box.y1; y < box.y2; ++y) {
+        const std::uint8_t* row = t.rgba.data() + (std::size_t(y - dy) * std::size_t(t.width)) * 4;
+        for (int x = box.x1; x < box.x2; ++x) {
+            if (row[std::size_t(x - dx) * 4 + 3] != 0) put(x, y);
+        }
+    }
+}
+
+// ---- Pictures ------------------------------------------------------------------
+
+struct RenderedPicture {
+    std::string name;
+    int areaWidth = 0, areaHeight = 0;
+    double ratio = 0;
+    bool greyed = false;
+    bool ok = false;
+    int cssWidth = 0, cssHeight = 0;  // the size it is laid out with
+    int width = 0, height = 0;        // device pixels
+    std::vector<std::uint8_t> rgba;
+};
+
+std::vector<RenderedPicture> pictures;
+
+// ":/go.svg" is the page's "go.svg".
+const char* pictureName(const char* resource) {
+    if (resource == nullptr) return "";
+    return std::strncmp(resource, ":/", 2) == 0 ? resource + 2 : resource;
+}
+
+// The picture at its own size, or scaled down to fit the area with its
+// shape kept, as the desktop lays pictures out.
+const RenderedPicture& renderPicture(const char* resource, int areaW, int areaH, double ratio, bool greyed) {
+    const char* name = pictureName(resource);
+    for (RenderedPicture& p : pictures) {
+        if (p.name == name && p.areaWidth == areaW && p.areaHeight == areaH && p.ratio == ratio &&
+            p.greyed == greyed)
+            return p;
+    }
+    RenderedPicture p;
+    p.name = name;
+    p.areaWidth = areaW;
+    p.areaHeight = areaH;
+    p.ratio = ratio;
+    p.greyed = greyed;
+    int w = 0, h = 0;
+    if (name[0] != '\0' && areaW > 0 && areaH > 0 && qweb_picture_size(name, &w, &h)) {
+        if (w <= 0 || h <= 0) w = areaW, h = areaH;
+        if (w > areaW || h > areaH) {
+            const long long byHeight = (long long)areaH * w / h;
+            if (byHeight <= areaW) w = int(byHeight), h = areaH;
+            else h = int((long long)areaW * h / w), w = areaW;
+        }
+        p.width = int(std::lround(w * ratio));
+        p.height = int(std::lround(h * ratio));
+        p.cssWidth = int(std::lround(p.width / ratio));
+        p.cssHeight = int(std::lround(p.height / ratio));
+        if (p.width > 0 && p.height > 0) {
+            p.rgba.assign(std::size_t(p.width) * std::size_t(p.height) * 4, 0);
+            p.ok = qweb_picture_render(name, greyed, p.rgba.data(), p.width, p.height) != 0;
+        }
+    }
+    pictures.push_back(std::move(p));
+    return pictures.back();
+}
+
+// ---- A painter on the screen ---------------------------------------------------------
+// Rectangles as the desktop's painter has them: right() and bottom() are the
+// last pixel inside.
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+    int right() const { return x + w - 1; }
+    int bottom() const { return y + h - 1; }
+    bool empty() const { return w <= 0 || h <= 0; }
+    void adjust(int dx1, int dy1, int dx2, int dy2) {
+        x += dx1;
+        y += dy1;
+        w += dx2 - dx1;
+        h += dy2 - dy1;
+    }
+    int centreX() const { return int((long long)x + right()) / 2; }
+    int centreY() const { return int((long long)y + bottom()) / 2; }
+};
+
+enum TextFlags { AlignLeft = 1, AlignHCenter = 2, AlignRight = 4, AlignTop = 8, AlignVCenter = 16 };
+
+struct Painter {
+    Screen& screen;
+    int originX, originY;  // screen CSS pixels of the painted thing's (0, 0)
+    DeviceBox clip;
+
+    DeviceBox device(const Box& b) const {
+        return deviceBoxOf(TRect{originX + b.x, originY + b.y, b.w, b.h}, screen.ratio) & clip;
+    }
+    void put(int x, int y, std::uint32_t c) { screen.pixels[std::size_t(y) * std::size_t(screen.width) + x] = c; }
+
+    void fill(const Box& b, TColor colour) {
+        const DeviceBox d = device(b);
+        const std::uint32_t c = screenColour(colour);
+        for (int y = d.y1; y < d.y2; ++y)
+            std::fill_n(&screen.pixels[std::size_t(y) * std::size_t(screen.width) + d.x1], d.x2 - d.x1, c);
+    }
+
+    void text(const Box& area, int flags, const char* s, const TFont& font, TColor colour) {
+        if (s == nullptr || s[0] == '\0' || area.empty()) return;
+        TFont f = font;
+        f.color = colour;
+        const RenderedText& t = renderText(f, s, screen.ratio);
+        int x = area.x, y = area.y;
+        if (flags & AlignHCenter) x = area.x + (area.w - t.metrics.width) / 2;
+        else if (flags & AlignRight) x = area.x + area.w - t.metrics.width;
+        if (flags & AlignVCenter) y = area.y + (area.h - t.metrics.height) / 2;
+        const int dx = screen.device(originX + x), dy = screen.device(originY + y);
+        const std::uint32_t c = screenColour(colour);
+        eachTextPixel(t, dx, dy, device(area), [&](int px, int py) { put(px, py, c); });
+    }
+
+    void picture(const RenderedPicture& p, int x, int y) {
+        if (!p.ok) return;
+        const int dx = screen.device(originX + x), dy = screen.device(originY + y);
+        const DeviceBox d = DeviceBox{dx, dy, dx + p.width, dy + p.height} & clip;
+        for (int py = d.y1; py < d.y2; ++py) {
+            const std::uint8_t* row = p.rgba.data() + std::size_t(py - dy) * std::size_t(p.width) * 4;
+            auto* out = reinterpret_cast<std::uint8_t*>(&screen.pixels[std::size_t(py) * std::size_t(screen.width)]);
+            for (int px = d.x1; px < d.x2; ++px) {
+                const std::uint8_t* s = row + std::size_t(px - dx) * 4;
+                const int a = s[3];
+                if (a == 0) continue;
+                std::uint8_t* o = out + std::size_t(px) * 4;
+                for (int k = 0; k < 3; ++k) o[k] = std::uint8_t((s[k] * a + o[k] * (255 - a) + 127) / 255);
+                o[3] = 255;
+            }
+        }
+    }
+};
+
+void frame3D(Painter& p, Box& r, TColor topLeft, TColor bottomRight, int width) {
+    for (int i = 0; i < width && !r.empty(); ++i) {
+        p.fill(Box{r.x, r.y, r.w, 1}, topLeft);
+        p.fill(Box{r.x, r.y, 1, r.h}, topLeft);
+        p.fill(Box{r.x, r.bottom(), r.w, 1}, bottomRight);
+        p.fill(Box{r.right(), r.y, 1, r.h}, bottomRight);
+        r.adjust(1, 1, -1, -1);
+    }
+}
+
+void bevel(Painter& p, Box& r, BevelKind kind, int width) {
+    if (kind == BevelKind::Raised) frame3D(p, r, kHighlight, kShadow, width);
+    else if (kind == BevelKind::Lowered) frame3D(p, r, kShadow, kHighlight, width);
+}
+
+int alignmentFlags(Alignment a) {
+    return a == Alignment::Center ? AlignHCenter : a == Alignment::Right ? AlignRight : AlignLeft;
+}
+
+void paintLabel(Painter& p, const TLabel& label, const Box& rect) {
+    if (label.paintedOnCanvas()) return;  // the form paints it on its canvas
+    if (!label.transparent()) p.fill(rect, label.color());
+    const int flags = alignmentFlags(label.alignment()) | (label.centredVertically() ? AlignVCenter : AlignTop);
+    if (!label.enabled()) {
+        // The engraved look of disabled text.
+        p.text(Box{rect.x + 1, rect.y + 1, rect.w, rect.h}, flags, label.caption(), label.font(), kHighlight);
+        p.text(rect, flags, label.caption(), label.font(), kShadow);
+        return;
+    }
+    p.text(rect, flags, label.caption(), label.font(), label.font().color);
+}
+
+void drawPictureAndCaption(Painter& p, const TControl& control, Box area, const char* resource,
+                           bool pictureAtBottom, bool greyed) {
+    const RenderedPicture& picture = renderPicture(resource, area.w, area.h, p.screen.ratio, greyed);
+    const char* caption = control.caption();
+    const bool hasCaption = caption != nullptr && caption[0] != '\0';
+    Box textArea = area;
+    if (picture.ok) {
+        Box rect{0, 0, picture.cssWidth, picture.cssHeight};
+        rect.x = area.centreX() - (rect.w - 1) / 2;
+        rect.y = area.centreY() - (rect.h - 1) / 2;
+        if (hasCaption && pictureAtBottom) {
+            rect.y = area.bottom() - (rect.h - 1);
+            textArea.h = rect.y - textArea.y;
+        } else if (hasCaption) {
+            rect.x = area.x;
+            textArea.w = textArea.right() - rect.right();
+            textArea.x = rect.right() + 1;
+        }
+        p.picture(picture, rect.x, rect.y);
+    }
+    if (!hasCaption) return;
+    const TFont& f = control.font();
+    p.text(textArea, AlignHCenter | AlignVCenter, caption, f, greyed ? kShadow : f.color);
+}
+
+void paintSpeedButton(Painter& p, const TSpeedButton& button, const Box& rect, const MouseState& mouse) {
+    const bool hovered = mouse.hovered == &button;
+    const bool down = mouse.pressed == &button && hovered && button.enabled();
+    Box r = rect;
+    if (!button.flat()) {
+        p.fill(r, kButtonFace);
+        frame3D(p, r, down ? kShadow : kHighlight, down ? kHighlight : kShadow, 1);
+    } else if (button.enabled() && (hovered || down)) {
+        // A flat button shows its edge only under the mouse.
+        frame3D(p, r, down ? kShadow : kHighlight, down ? kHighlight : kShadow, 1);
+    } else {
+        r.adjust(1, 1, -1, -1);
+    }
+    if (down) r.x += 1, r.y += 1;
+    drawPictureAndCaption(p, button, r, button.picture(), button.pictureAtBottom(), !button.enabled());
+}
+
+void paintPanel(Painter& p, const TPanel& panel, const Box& rect) {
+    Box r = rect;
+    p.fill(r, panel.color());
+    if (panel.singleBorder()) frame3D(p, r, clBlack, clBlack, 1);
+    bevel(p, r, panel.bevelOuter(), panel.bevelWidth());
+    const int b = panel.borderWidth();
+    r.adjust(b, b, -b, -b);
+    bevel(p, r, panel.bevelInner(), panel.bevelWidth());
+    p.text(r, AlignHCenter | AlignVCenter, panel.caption(), panel.font(), panel.font().color);
+}
+
+void paintBitBtn(Painter& p, const TBitBtn& button, const Box& rect, const MouseState& mouse) {
+    const bool down = mouse.pressed == &button && mouse.hovered == &button && button.enabled();
+    Box r = rect;
+    p.fill(r, kButtonFace);
+    if (down) {
+        frame3D(p, r, clBlack, clBlack, 1);
+        frame3D(p, r, kShadow, kShadow, 1);
+        r.x += 1, r.y += 1;
+    } else {
+        frame3D(p, r, kHighlight, clBlack, 1);
+        frame3D(p, r, kButtonFace, kShadow, 1);
+    }
+    drawPictureAndCaption(p, button, r, button.picture(), false, !button.enabled());
+}
+
+void paintImage(Painter& p, const TImage& image, const Box& rect) {
+    p.picture(renderPicture(image.picture(), rect.w, rect.h, p.screen.ratio, false), 0, 0);
+}
+
+void paintFace(Painter& p, const TControl& c, const MouseState& mouse) {
+    const Box area{0, 0, c.width(), c.height()};
+    switch (c.kind()) {
+        case ControlKind::Form: break;
+        case ControlKind::Label: paintLabel(p, static_cast<const TLabel&>(c), area); break;
+        case ControlKind::SpeedButton: paintSpeedButton(p, static_cast<const TSpeedButton&>(c), area, mouse); break;
+        case ControlKind::Panel: paintPanel(p, static_cast<const TPanel&>(c), area); break;
+        case ControlKind::BitBtn: paintBitBtn(p, static_cast<const TBitBtn&>(c), area, mouse); break;
+        case ControlKind::Image: paintImage(p, static_cast<const TImage&>(c), area); break;
+        case ControlKind::Bevel:
+            p.fill(Box{0, 0, c.width(), 1}, kShadow);
+            p.fill(Box{0, 1, c.width(), 1}, kHighlight);
+            break;
+    }
+}
+
+// The children of `parent` over the screen, each in its place and cut to it
+// and to what its parent shows (`shown`, screen CSS pixels).
+void paintChildren(Screen& screen, const TControl& parent, int originX, int originY, const TRect& shown,
+                   const DeviceBox& area, const MouseState& mouse) {
+    for (int i = 0; i < parent.childCount(); ++i) {
+        const TControl& c = *parent.child(i);
+        if (!c.visible() || c.width() <= 0 || c.height() <= 0) continue;
+        const TRect place{originX + c.left(), originY + c.top(), c.width(), c.height()};
+        const TRect visible = intersect(place, shown);
+        if (visible.width <= 0 || visible.height <= 0) continue;
+        const DeviceBox clip = deviceBoxOf(visible, screen.ratio) & area;
+        if (clip.empty()) continue;
+        Painter p{screen, place.left, place.top, clip};
+        paintFace(p, c, mouse);
+        paintChildren(screen, c, place.left, place.top, visible, area, mouse);
+    }
+}
+
+void copyCanvas(Screen& screen, const TForm& form, const TRect& client, const DeviceBox& area) {
+    const DeviceBox box = deviceBoxOf(client, screen.ratio) & area;
+    if (box.empty()) return;
+    const TPixels px = form.Canvas.pixels();
+    const int cx = screen.device(client.left), cy = screen.device(client.top);
+    const std::uint32_t background = screenColour(form.color());
+    for (int y = box.y1; y < box.y2; ++y) {
+        std::uint32_t* out = &screen.pixels[std::size_t(y) * std::size_t(screen.width)];
+        const int row = y - cy;
+        const bool rowInside = px.bits != nullptr && row >= 0 && row < px.height;
+        const std::uint32_t* in = rowInside ? px.bits + std::ptrdiff_t(row) * px.stride : nullptr;
+        for (int x = box.x1; x < box.x2; ++x) {
+            const int col = x - cx;
+            out[x] = in && col >= 0 && col < px.width ? screenFromCanvas(in[col]) : background;
+        }
+    }
+}
+
+// The frame the game's metrics allow for: a silver border and a caption bar.
+void paintFrame(Screen& screen, const ShownWindow& w, const DeviceBox& area) {
+    const TRect outer{w.client.left - kFrameBorder, w.client.top - kCaptionHeight,
+                      w.client.width + 2 * kFrameBorder, w.client.height + kCaptionHeight + kFrameBorder};
+    const DeviceBox clip = deviceBoxOf(outer, screen.ratio) & area;
+    if (clip.empty()) return;
+    Painter p{screen, outer.left, outer.top, clip};
+    Box r{0, 0, outer.width, outer.height};
+    p.fill(r, kButtonFace);
+    frame3D(p, r, kButtonFace, clBlack, 1);
+    frame3D(p, r, kHighlight, kShadow, 1);
+    const Box bar{kFrameBorder, kFrameBorder, outer.width - 2 * kFrameBorder, kCaptionHeight - kFrameBorder - 1};
+    p.fill(bar, kCaptionBar);
+    TFont font;
+    font.name = "MS Sans Serif";
+    font.pixelSize = kDefaultFontPixels;
+    font.bold = true;
+    p.text(Box{bar.x + 4, bar.y, bar.w - 8, bar.h}, AlignLeft | AlignVCenter, w.form->caption(), font, clWhite);
+}
+
+}  // namespace
+
+void Screen::resize(int cssW, int cssH, double devicePixelRatio) {
+    ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    cssWidth = std::clamp(cssW, 1, TForm::kMaxClientSize);
+    cssHeight = std::clamp(cssH, 1, TForm::kMaxClientSize);
+    width = int(std::ceil(cssWidth * ratio));
+    height = int(std::ceil(cssHeight * ratio));
+    pixels.assign(std::size_t(width) * std::size_t(height), screenColour(kDesktop));
+}
+
+int Screen::device(double css) const { return int(std::lround(css * ratio)); }
+
+void composeAndShow(Screen& screen, const std::vector<ShownWindow>& windows, const TRect& area,
+                    const MouseState& mouse) {
+    const DeviceBox box = deviceBoxOf(area, screen.ratio) & DeviceBox{0, 0, screen.width, screen.height};
+    if (box.empty()) return;
+    const std::uint32_t desktop = screenColour(kDesktop);
+    for (int y = box.y1; y < box.y2; ++y)
+        std::fill_n(&screen.pixels[std::size_t(y) * std::size_t(screen.width) + box.x1], box.x2 - box.x1, desktop);
+    for (const ShownWindow& w : windows) {
+        if (w.framed) paintFrame(screen, w, box);
+        copyCanvas(screen, *w.form, w.client, box);
+        paintChildren(screen, *w.form, w.client.left, w.client.top, w.client, box, mouse);
+    }
+    qweb_blit(screen.pixels.data(), screen.width * 4, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+}
+
+bool measureWebText(const TFont& font, const char* text, TTextSize& size) {
+    const Metrics m = measure(font, text ? text : "");
+    size.width = m.width;
+    size.height = m.height;
+    return true;
+}
+
+bool drawWebText(const TPixels& px, const TBoxList* clip, const TTextJob& job, TRect& written) {
+    if (px.bits == nullptr || job.text == nullptr) return false;
+    const double ratio = px.ratio > 0 ? px.ratio : 1.0;
+    const RenderedText& t = renderText(job.font, job.text, ratio);
+    const TRect whole{0, 0, px.clientWidth, px.clientHeight};
+    int x = job.box.left, y = job.box.top;
+    TRect inside = whole;
+    if (job.inBox) {
+        inside = intersect(job.box, whole);
+        if (job.alignment == Alignment::Center) x = job.box.left + (job.box.width - t.metrics.width) / 2;
+        else if (job.alignment == Alignment::Right) x = job.box.left + job.box.width - t.metrics.width;
+        if (job.centredVertically) y = job.box.top + (job.box.height - t.metrics.height) / 2;
+    }
+    // Each part of the canvas the text may be written on: the whole of it,
+    // or each clip box's share.
+    TRect parts[TBoxList::kCapacity];
+    int count = 0;
+    if (clip == nullptr) {
+        parts[count++] = inside;
+    } else {
+        for (int i = 0; i < clip->count; ++i) parts[count++] = intersect(clip->boxes[i], inside);
+    }
+    const DeviceBox canvas{0, 0, px.width, px.height};
+    const int dx = int(std::lround(x * ratio)), dy = int(std::lround(y * ratio));
+    const std::uint32_t ink = 0xFF000000u | (job.font.color & 0xFFFFFFu);
+    const TRect textBox{x, y, t.metrics.width, t.metrics.height};
+    bool drawn = false;
+    TRect covered{};
+    for (int i = 0; i < count; ++i) {
+        const TRect& part = parts[i];
+        if (part.width <= 0 || part.height <= 0) continue;
+        const DeviceBox limit = deviceBoxOf(part, ratio) & canvas;
+        if (limit.empty()) continue;
+        if (!job.inBox && job.opaque) {
+            const DeviceBox back = deviceBoxOf(textBox, ratio) & limit;
+            const std::uint32_t b = 0xFF000000u | (job.background & 0xFFFFFFu);
+            for (int row = back.y1; row < back.y2; ++row)
+                std::fill_n(px.bits + std::ptrdiff_t(row) * px.stride + back.x1, std::max(0, back.x2 - back.x1), b);
+        }
+        eachTextPixel(t, dx, dy, limit, [&](int cx, int cy) { px.bits[std::ptrdiff_t(cy) * px.stride + cx] = ink; });
+        covered = drawn ? uniteBoxes(covered, part) : part;
+        drawn = true;
+    }
+    if (!job.inBox && job.opaque && drawn) {
+        // Like every write, it counts as a change even when the clip kept it out.
+        written = TRect{x, y, t.metrics.width + 1, t.metrics.height + 1};
+        return true;
+    }
+    if (drawn) written = covered;
+    return drawn;
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// What the browser front end draws itself: text written into a canvas's
+// pixels (rendered by the page, hard-edged), the SVG pictures, the faces of
+// the controls and the frame of a window that is not maximised, all
+// composed onto the screen, the picture the page's canvas shows.
+#include <cstdint>
+#include <vector>
+
+#include "platform/FrontEnd.h"
+
+namespace platform {
+
+class TControl;
+class TForm;
+
+// The page's canvas: device pixels in the page's byte order (red, green,
+// blue, alpha), `ratio` device pixels a CSS pixel.
+struct Screen {
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;        // device pixels
+    int cssWidth = 0, cssHeight = 0;  // CSS pixels
+    double ratio = 1.0;
+    void resize(int cssW, int cssH, double devicePixelRatio);
+    int device(double css) const;
+};
+
+// A window as the screen shows it: its form, and its client area in screen
+// CSS pixels; `framed` when it has a frame and a caption around that area.
+struct ShownWindow {
+    const TForm* form = nullptr;
+    TRect client{};
+    bool framed = false;
+};
+
+// The frame of a window that is not maximised, as the game's metrics have
+// it: a border all round and the caption above the client area.
+constexpr int kFrameBorder = 4;
+constexpr int kCaptionHeight = 29;  // with the top border
+
+// The mouse's state over a control, for the faces that show it.
+struct MouseState {
+    const TControl* pressed = nullptr;
+    const TControl* hovered = nullptr;
+};
+
+// Composes `area` (screen CSS pixels) of the screen: the page's colour, then
+// every window bottom first (frame, canvas, controls), and shows it.
+void composeAndShow(Screen& screen, const std::vector<ShownWindow>& windows, const TRect& area,
+                    const MouseState& mouse);
+
+// Text in the page's fonts, the desktop's substitutions and hard edges.
+bool measureWebText(const TFont& font, const char* text, TTextSize& size);
+bool drawWebText(const TPixels& pixels, const TBoxList* clip, const TTextJob& job, TRect& written);
+
+}  // namespace platform
