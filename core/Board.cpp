@@ -21,6 +21,9 @@ void Board::clear() {
         for (auto& where : sizeRow) where.column = -1;
     selectedColumn = -1;
     for (auto& t : columnTop) t = -1;
+    // An empty column has no run; a size change leaves the board empty until
+    // GO, and its columns must not keep the runs of the game before.
+    for (auto& lift : liftExtra) lift = 0;
 }
 
 std::int32_t Board::sumTops() const {

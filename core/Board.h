@@ -55,7 +55,7 @@ struct Board {
     void setGameSize(int n);
 
     // Empties the board: every cell size -1, every block off the board,
-    // nothing selected, every column empty.
+    // nothing selected, every column empty and without a run.
     void clear();
 
     std::int32_t sumTops() const;

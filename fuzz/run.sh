@@ -8,17 +8,23 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=build/fuzz
-# target binary, then its seed corpus folder under fuzz/corpus
+# target binary, its seed corpus folder under fuzz/corpus, its memory limit
+# in MB (a window the size of the largest display holds about 1.3 GB of
+# canvas, and a resize keeps the old one until the copy is made), whether
+# each input is checked for leaks (the window system keeps caches across
+# the action fuzzer's windows, so every input would be run twice and the heap
+# scanned for nothing; the soak test checks the game for leaks instead)
 targets=(
-  "quorvel_fuzz_settings settings"
+  "quorvel_fuzz_settings settings 2048 1"
+  "quorvel_fuzz_actions actions 4096 0"
 )
 for entry in "${targets[@]}"; do
-  read -r name corpus <<<"$entry"
+  read -r name corpus rss leaks <<<"$entry"
   mkdir -p "$build/corpus/$corpus"
   echo "== $name: ${seconds}s"
   QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
-    "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb="$rss" -detect_leaks="$leaks" \
       -max_len=4096 -print_final_stats=1 -artifact_prefix="$build/" \
       "$build/corpus/$corpus" "fuzz/corpus/$corpus"
 done

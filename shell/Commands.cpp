@@ -24,7 +24,7 @@ void TJForm::quickButtonClick() { quickStart(true); }
 // move up (automatic moves off, or the search moved a flagged block as a
 // run) would carry the flag off its block: that block is sent up instead and
 // the replay stops there, since the rest of the path no longer describes the
-// board.
+// board. A run move whose source is already empty stops it too.
 void TJForm::quickStart(bool fromButton) {
     replayDeal();
     if (dealSearched) replaySearchPath();
@@ -45,6 +45,11 @@ void TJForm::replaySearchPath() {
             clickColumn(m.from);
             return;
         }
+        // With automatic moves off the replay sends up one block where the
+        // search sent up every free one, so a later run move can find its
+        // source already emptied. Selecting an empty column would make the
+        // move read below its bottom cell; the path has left the board here.
+        if (board.columnTop[m.from] < 0) return;
         board.selectedColumn = m.from;
         clickColumn(m.to);
     }

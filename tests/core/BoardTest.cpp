@@ -51,6 +51,18 @@ TEST(BoardQueries, EmptyBoardCountsEveryColumnInPlay) {
     }
 }
 
+// A size change empties a played board: the runs it had must go with it,
+// or the empty columns keep lifts that computeLift would not give them.
+TEST(BoardQueries, EmptiedBoardKeepsNoRuns) {
+    Game g(4);
+    g.place({{{3, 0}, {2, 0}, {1, 0}}});
+    ASSERT_GT(g.board.liftExtra[0], 0);
+    g.board.setGameSize(5);
+    g.board.clear();
+    for (int c = 0; c < kMaxColumns; ++c) EXPECT_EQ(g.board.liftExtra[c], 0) << c;
+    EXPECT_TRUE(boardOk(g.board));
+}
+
 TEST(BoardQueries, ColumnsOutOfPlayNeverCount) {
     Game g(3);
     g.deal({0, 1, 0, 0, 0, 0});
