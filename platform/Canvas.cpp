@@ -25,10 +25,18 @@ using Rgb32 = std::uint32_t;  // 0xFFRRGGBB
 
 int wrap(int v) { return ((v % kHatchSpacing) + kHatchSpacing) % kHatchSpacing; }
 
-// Hatches are laid out in client pixels from the window's corner.
-bool onHatch(BrushStyle style, int x, int y) {
-    if (style == BrushStyle::Vertical) return wrap(x) == 0;
-    return wrap(x - y) == 0 || wrap(x + y) == kHatchSpacing - 1;  // both diagonals
+// Hatches are laid out in client pixels from the window's corner: a vertical
+// line where x is a multiple of the spacing, the two diagonals where x - y is
+// one and where x + y is one less. In a row of client line ly, a pixel of
+// client column lx is on the hatch when wrap(lx) is one of these phases.
+int hatchPhases(BrushStyle style, int ly, int phases[2]) {
+    if (style == BrushStyle::Vertical) {
+        phases[0] = 0;
+        return 1;
+    }
+    phases[0] = wrap(ly);
+    phases[1] = wrap(kHatchSpacing - 1 - ly);  // never the same: their sum is odd
+    return 2;
 }
 
 Rgb32 opaque(TColor c) { return 0xFF000000u | (c & 0xFFFFFFu); }
@@ -72,6 +80,13 @@ struct TCanvas::Impl {
     int wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0;
     // What the operation under way wrote: device pixels [tx1, tx2) x [ty1, ty2).
     int tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
+
+    // The device columns by the phase of the client column they show
+    // (wrap(toLogical(x))), each phase's in ascending order from
+    // phaseStart[p]: a hatch writes its columns only, in row order, whatever
+    // the pixel ratio. Made with the picture.
+    std::vector<int> phaseColumns;
+    int phaseStart[kHatchSpacing + 1] = {};
 
     // Flood fill work areas, kept between fills.
     std::vector<std::uint8_t> filled;
@@ -144,6 +159,12 @@ struct TCanvas::Impl {
     int toDevice(double v) const { return int(std::floor(v * dpr)); }
     int toLogical(int v) const { return dpr == 1.0 ? v : int(std::floor(v / dpr)); }
 
+    // Whether device pixels [x1, x2] x [y1, y2], grown by `margin` on every
+    // side, meet the box around what may be written.
+    bool meetsWritable(int x1, int y1, int x2, int y2, int margin) const {
+        return x1 - margin < wx2 && x2 + margin >= wx1 && y1 - margin < wy2 && y2 + margin >= wy1;
+    }
+
     // ---- Rows of pixels (device coordinates, both ends included) ------------
 
     void row(int x1, int x2, int y, Rgb32 c) {
@@ -158,6 +179,21 @@ struct TCanvas::Impl {
             touch(a, b, y, y);
         }
     }
+    // Device pixels [x1, x2] x [y1, y2] in one colour: in each writable box
+    // the first row filled, the others copies of it.
+    void solidBox(int x1, int y1, int x2, int y2, Rgb32 c) {
+        for (int i = 0; i < writableCount; ++i) {
+            const DeviceBox& k = writable[i];
+            const int a = std::max(x1, k.x1), b = std::min(x2, k.x2 - 1);
+            const int top = std::max(y1, k.y1), bottom = std::min(y2, k.y2 - 1);
+            if (a > b || top > bottom) continue;
+            const Rgb32* first = bits + std::ptrdiff_t(top) * stride + a;
+            std::fill_n(bits + std::ptrdiff_t(top) * stride + a, b - a + 1, c);
+            for (int y = top + 1; y <= bottom; ++y)
+                std::memcpy(bits + std::ptrdiff_t(y) * stride + a, first, std::size_t(b - a + 1) * sizeof(Rgb32));
+            touch(a, b, top, bottom);
+        }
+    }
     void column(int x, int y1, int y2, Rgb32 c) {
         if (x < wx1 || x >= wx2) return;
         for (int i = 0; i < writableCount; ++i) {
@@ -169,37 +205,68 @@ struct TCanvas::Impl {
             touch(x, x, a, b);
         }
     }
-    // A row in the brush: all of it, or the hatch's pixels only.
-    void brushRow(int x1, int x2, int y, const TBrush& b) {
-        const Rgb32 c = opaque(b.color);
-        if (b.style == BrushStyle::Solid) {
-            row(x1, x2, y, c);
-            return;
-        }
+    // The hatch's pixels of device row y within the device columns
+    // [x1, x2] (both included), in every writable box. `touched`: what is
+    // written counts as changed, box by box from the first line pixel to the
+    // last; otherwise the whole span counts, lines or not.
+    void hatchRow(int x1, int x2, int y, const TBrush& b, bool touched) {
         if (y < wy1 || y >= wy2) return;
+        const Rgb32 c = opaque(b.color);
         Rgb32* line = bits + std::ptrdiff_t(y) * stride;
-        const int ly = toLogical(y);
+        int phases[2];
+        const int count = hatchPhases(b.style, toLogical(y), phases);
         for (int i = 0; i < writableCount; ++i) {
             const DeviceBox& k = writable[i];
             if (y < k.y1 || y >= k.y2) continue;
             const int first = std::max(x1, k.x1), last = std::min(x2, k.x2 - 1);
             if (first > last) continue;
-            for (int x = first; x <= last; ++x)
-                if (onHatch(b.style, toLogical(x), ly)) line[x] = c;
-            touch(first, last, y, y);
+            int lo = last + 1, hi = first - 1;
+            for (int p = 0; p < count; ++p) {
+                const int* all = phaseColumns.data() + phaseStart[phases[p]];
+                const int* allEnd = phaseColumns.data() + phaseStart[phases[p] + 1];
+                const int* from = std::lower_bound(all, allEnd, first);
+                const int* to = std::upper_bound(from, allEnd, last);
+                if (from == to) continue;
+                for (const int* x = from; x != to; ++x) line[*x] = c;
+                lo = std::min(lo, *from);
+                hi = std::max(hi, to[-1]);
+            }
+            if (!touched) touch(first, last, y, y);
+            else if (lo <= hi) touch(lo, hi, y, y);
         }
+    }
+    // A row in the brush: all of it, or the hatch's pixels only.
+    void brushRow(int x1, int x2, int y, const TBrush& b) {
+        if (b.style == BrushStyle::Solid) row(x1, x2, y, opaque(b.color));
+        else hatchRow(x1, x2, y, b, false);
     }
     // A box of client pixels [x1, x2) x [y1, y2).
     void box(int x1, int y1, int x2, int y2, const TBrush& b) {
         const int dx1 = toDevice(x1), dx2 = toDevice(x2), dy1 = toDevice(y1), dy2 = toDevice(y2);
-        if (b.style == BrushStyle::Vertical) {
-            // Whole columns: the window's background is one of these.
-            const Rgb32 c = opaque(b.color);
-            for (int x = std::max(dx1, 0); x < std::min(dx2, deviceW()); ++x)
-                if (onHatch(b.style, toLogical(x), 0)) column(x, dy1, dy2 - 1, c);
+        const int top = std::max({dy1, 0, wy1}), bottom = std::min({dy2, deviceH(), wy2});
+        // Whole columns: the window's background is one of these, and the
+        // change is the columns written, not the box.
+        const bool columns = b.style == BrushStyle::Vertical;
+        if (b.style == BrushStyle::Solid) {
+            solidBox(dx1, top, dx2 - 1, bottom - 1, opaque(b.color));
             return;
         }
-        for (int y = std::max(dy1, 0); y < std::min(dy2, deviceH()); ++y) brushRow(dx1, dx2 - 1, y, b);
+        for (int y = top; y < bottom; ++y) {
+            if (columns) hatchRow(std::max(dx1, 0), std::min(dx2, deviceW()) - 1, y, b, true);
+            else brushRow(dx1, dx2 - 1, y, b);
+        }
+    }
+
+    // The device columns by phase, for the picture's width and ratio.
+    void sortColumnsByPhase() {
+        phaseColumns.resize(std::size_t(devW));
+        int counts[kHatchSpacing] = {};
+        for (int x = 0; x < devW; ++x) ++counts[wrap(toLogical(x))];
+        phaseStart[0] = 0;
+        for (int p = 0; p < kHatchSpacing; ++p) phaseStart[p + 1] = phaseStart[p] + counts[p];
+        int next[kHatchSpacing];
+        std::copy(phaseStart, phaseStart + kHatchSpacing, next);
+        for (int x = 0; x < devW; ++x) phaseColumns[std::size_t(next[wrap(toLogical(x))]++)] = x;
     }
 
     // ---- Polygon fill --------------------------------------------------------
@@ -211,7 +278,9 @@ struct TCanvas::Impl {
             top = std::min(top, q[i].y());
             bottom = std::max(bottom, q[i].y());
         }
-        const int dy1 = std::max(0, toDevice(top)), dy2 = std::min(deviceH() - 1, toDevice(bottom) + 1);
+        // Rows that no clip box holds are not even crossed.
+        const int dy1 = std::max({0, wy1, toDevice(top)});
+        const int dy2 = std::min({deviceH() - 1, wy2 - 1, toDevice(bottom) + 1});
         double cross[kMaxCurvePoints];
         for (int y = dy1; y <= dy2; ++y) {
             const double sy = (y + 0.5) / dpr;  // the row's centre in client pixels
@@ -303,6 +372,12 @@ struct TCanvas::Impl {
         // A thin pen, or a dotted one (thin on the window, as many device
         // pixels across as the pixel ratio gives it).
         const int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
+        if (!meetsWritable(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
+                           std::max(a.y(), b.y()), 2 * w + 2)) {
+            // Nothing to write; a broken pen's pattern still runs on over it.
+            if (broken) dashStep += std::max(dx, dy) + (lastPixel ? 1 : 0);
+            return;
+        }
         const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
         const bool xMajor = dx >= dy;
         const int band = w > 1 ? std::max(1, int(std::lround(w * std::sqrt(double(dx) * dx + double(dy) * dy) /
@@ -348,6 +423,18 @@ struct TCanvas::Impl {
     // along it.
     void shape(const Point* q, int count, bool closedAndFilled, const TPen& p, const TBrush& b) {
         if (count < 2) return;
+        int left = q[0].x(), top = q[0].y(), right = left, bottom = top;
+        for (int i = 1; i < count; ++i) {
+            left = std::min(left, q[i].x());
+            right = std::max(right, q[i].x());
+            top = std::min(top, q[i].y());
+            bottom = std::max(bottom, q[i].y());
+        }
+        // A shape wholly outside the clip (a paint of a few damaged places
+        // runs every drawing call) costs no more than this.
+        if (!meetsWritable(toDevice(left), toDevice(top), toDevice(right + 1), toDevice(bottom + 1),
+                           2 * penWidth(p) + 2))
+            return;
         if (closedAndFilled) fillPolygon(q, count, b);
         outline(q, count, closedAndFilled, p);
     }
@@ -669,6 +756,7 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
     d.store = std::move(next);
     d.devW = w;
     d.devH = h;
+    d.sortColumnsByPhase();
 }
 
 void TCanvas::setBackgroundColour(TColor c) { impl_->background = c; }
