@@ -44,8 +44,9 @@ void registerFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
 }
 
-QPixmap renderPicture(const char* resource, QSize size, qreal dpr, bool greyed) {
-    if (resource == nullptr || resource[0] == '\0' || size.isEmpty()) return QPixmap();
+namespace {
+
+QPixmap renderSvg(const char* resource, QSize size, qreal dpr, bool greyed) {
     QSvgRenderer svg(text(resource));
     if (!svg.isValid()) return QPixmap();
     QSize natural = svg.defaultSize();
@@ -73,6 +74,52 @@ QPixmap renderPicture(const char* resource, QSize size, qreal dpr, bool greyed) 
     }
     image.setDevicePixelRatio(dpr);
     return QPixmap::fromImage(image);
+}
+
+// The pictures as rendered for each size, pixel ratio and look: a control's
+// face is painted whenever anything over or under it changes, and an SVG
+// rendered anew each time cost more than the rest of the paint.
+struct RenderedPicture {
+    char resource[80] = {};
+    QSize size;
+    qreal dpr = 0;
+    bool greyed = false;
+    QPixmap pixmap;
+};
+constexpr int kRenderedPictures = 64;
+int nextRenderedPicture = 0;
+
+// Made with the first picture, never destroyed: pixmaps must neither come
+// before the application object nor outlive it.
+RenderedPicture* renderedPictures() {
+    static RenderedPicture* const pictures = new RenderedPicture[kRenderedPictures];
+    return pictures;
+}
+
+}  // namespace
+
+QPixmap renderPicture(const char* resource, QSize size, qreal dpr, bool greyed) {
+    if (resource == nullptr || resource[0] == '\0' || size.isEmpty()) return QPixmap();
+    RenderedPicture* const pictures = renderedPictures();
+    const bool keepable = std::strlen(resource) < sizeof pictures[0].resource;
+    if (keepable) {
+        for (int i = 0; i < kRenderedPictures; ++i) {
+            const RenderedPicture& r = pictures[i];
+            if (r.size == size && r.dpr == dpr && r.greyed == greyed && std::strcmp(r.resource, resource) == 0)
+                return r.pixmap;
+        }
+    }
+    QPixmap pixmap = renderSvg(resource, size, dpr, greyed);
+    if (!keepable) return pixmap;
+    // A picture that cannot be read is remembered too: it is not read again.
+    RenderedPicture& slot = pictures[nextRenderedPicture];
+    nextRenderedPicture = (nextRenderedPicture + 1) % kRenderedPictures;
+    std::strcpy(slot.resource, resource);
+    slot.size = size;
+    slot.dpr = dpr;
+    slot.greyed = greyed;
+    slot.pixmap = pixmap;
+    return pixmap;
 }
 
 QImage renderCursorPicture(const char* resource) {

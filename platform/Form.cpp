@@ -279,6 +279,7 @@ void TForm::addDamage(const TRect& r) {
 
 void TForm::paintWindow(bool whole) {
     TBoxList area;
+    painted_.clear();
     if (whole) {
         area.add(TRect{0, 0, clientWidth_, clientHeight_});
     } else {
@@ -301,6 +302,7 @@ void TForm::paintWindow(bool whole) {
         FormPaint();
         if (clip) Canvas.clearClip();
         paintLabels(area);
+        for (int i = 0; i < area.count; ++i) painted_.add(area.boxes[i]);
         // Labels that FormPaint changed inside the area are painted as they
         // are now; only damage beyond it needs another pass.
         if (damage_.empty() || area.covers(damage_)) break;
