@@ -160,9 +160,23 @@ struct TCanvas::Impl {
     int toLogical(int v) const { return dpr == 1.0 ? v : int(std::floor(v / dpr)); }
 
     // Whether device pixels [x1, x2] x [y1, y2], grown by `margin` on every
-    // side, meet the box around what may be written.
+    // side, meet a box that may be written. A paint's damage is a few small
+    // places spread over the window, so each box counts, not the box
+    // around them.
     bool meetsWritable(int x1, int y1, int x2, int y2, int margin) const {
-        return x1 - margin < wx2 && x2 + margin >= wx1 && y1 - margin < wy2 && y2 + margin >= wy1;
+        x1 -= margin, y1 -= margin, x2 += margin, y2 += margin;
+        if (x1 >= wx2 || x2 < wx1 || y1 >= wy2 || y2 < wy1) return false;
+        for (int i = 0; i < writableCount; ++i) {
+            const DeviceBox& k = writable[i];
+            if (x1 < k.x2 && x2 >= k.x1 && y1 < k.y2 && y2 >= k.y1) return true;
+        }
+        return false;
+    }
+    // Whether a writable box holds device row y.
+    bool rowWritable(int y) const {
+        for (int i = 0; i < writableCount; ++i)
+            if (y >= writable[i].y1 && y < writable[i].y2) return true;
+        return false;
     }
 
     // ---- Rows of pixels (device coordinates, both ends included) ------------
@@ -283,6 +297,7 @@ struct TCanvas::Impl {
         const int dy2 = std::min({deviceH() - 1, wy2 - 1, toDevice(bottom) + 1});
         double cross[kMaxCurvePoints];
         for (int y = dy1; y <= dy2; ++y) {
+            if (!rowWritable(y)) continue;
             const double sy = (y + 0.5) / dpr;  // the row's centre in client pixels
             int n = 0;
             for (int i = 0, j = count - 1; i < count; j = i++) {
@@ -331,6 +346,7 @@ struct TCanvas::Impl {
         const int y1 = std::max(wy1, int(std::floor(std::min(ay, by) - r)));
         const int y2 = std::min(wy2 - 1, int(std::ceil(std::max(ay, by) + r)));
         for (int y = y1; y <= y2; ++y) {
+            if (!rowWritable(y)) continue;
             const double cy = y + 0.5;
             // The row's cut through a convex shape is one run: the union of
             // its cuts through the band and the two round ends.
