@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -89,7 +90,18 @@ struct TCanvas::Impl {
     int phaseStart[kHatchSpacing + 1] = {};
 
     // Flood fill work areas, kept between fills.
-    std::vector<std::uint8_t> filled;
+    // The marks are calloc'd: the system hands out pages of zeros as they
+    // are first touched, so only the pages fills have reached stay
+    // resident, not a byte for every pixel of the window.
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t[], Free> filled;
+    std::size_t filledSize = 0;
+    void makeFillMarks(std::size_t size) {
+        filled.reset(static_cast<std::uint8_t*>(std::calloc(size, 1)));
+        filledSize = filled ? size : 0;
+    }
     std::vector<Point> seeds;
 
     TPixels pixels() const {
@@ -647,7 +659,8 @@ void TCanvas::FloodFill(int x, int y, TColor borderColour) {
     // brush of the colour already there cannot make it run for ever.
     // The marks start cleared and are cleared again after the fill, over
     // the box it reached only: most fills are small, the canvas is not.
-    if (d.filled.size() != std::size_t(w) * std::size_t(h)) d.filled.assign(std::size_t(w) * std::size_t(h), 0);
+    if (d.filledSize != std::size_t(w) * std::size_t(h)) d.makeFillMarks(std::size_t(w) * std::size_t(h));
+    if (d.filledSize == 0) return;
     d.seeds.clear();
     int minX = sx, maxX = sx, minY = sy, maxY = sy;
     const auto open = [&](int px, int py) {
@@ -767,7 +780,7 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
     }
     // The flood fill's work areas are made with the picture, so that no
     // fill during play allocates.
-    d.filled.assign(std::size_t(w) * std::size_t(h), 0);
+    d.makeFillMarks(std::size_t(w) * std::size_t(h));
     d.seeds.reserve(std::size_t(w + h) * 4);
     d.store = std::move(next);
     d.devW = w;

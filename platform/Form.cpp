@@ -105,7 +105,10 @@ void TForm::setClientSize(int width, int height) {
         clientHeight_ = height;
         width_ = width + frameWidth();
         height_ = height + frameHeight();
-        resizeCanvas();
+        // A window never shown has no picture yet: a box the game makes
+        // hidden at the start costs its pixels only once it is shown (its
+        // size comes with the show).
+        if (Canvas.width() > 0) resizeCanvas();
     }
     frontEnd().resizeWindow(*this, width, height);
 }
