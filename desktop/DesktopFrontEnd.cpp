@@ -84,6 +84,9 @@ int keyCodeOf(int k) {
 
 // ---- The widgets -------------------------------------------------------------
 
+// How long a shown window waits for its first expose at most (ms).
+constexpr int kLongestHold = 1000;
+
 class FormWidget : public QWidget {
 public:
     explicit FormWidget(TForm* form) : form_(form) {
@@ -110,7 +113,21 @@ public:
     // colour, before the first resize's sound check holds the thread. Qt
     // sends the size before the window is even mapped, so the form hears of
     // it only after the first expose.
-    void holdResizesUntilShown() { holdingResizes_ = true; }
+    void holdResizesUntilShown() {
+        holdingResizes_ = true;
+        // A window system that never exposes the window still gets it laid out.
+        QTimer::singleShot(kLongestHold, this, [this] { stopHoldingResizes(); });
+    }
+    void stopHoldingResizes() {
+        if (!holdingResizes_) return;
+        holdingResizes_ = false;
+        reportGeometry();
+        update();  // the paint the form was shown for, its controls with it
+    }
+    // Until then the controls are not drawn either: the first picture is
+    // the window's colour alone, and the fonts and pictures the controls
+    // need are loaded after it.
+    bool holdingResizes() const { return holdingResizes_; }
 
     char icon[80] = {};
 
@@ -120,14 +137,7 @@ protected:
         if (holdingResizes_) {
             // The canvas holds nothing but the window's colour yet.
             showCanvas(e->region());
-            holdingResizes_ = false;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    reportGeometry();
-                    update();  // the paint the form was shown for
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { stopHoldingResizes(); }, Qt::QueuedConnection);
             return;
         }
         if (!showOnly) {
@@ -204,6 +214,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         if (control_ == nullptr) return;
+        const auto* shownIn = dynamic_cast<const FormWidget*>(window());
+        if (shownIn != nullptr && shownIn->holdingResizes()) return;
         QPainter p(this);
         paintControlFace(p, *control_, rect(), devicePixelRatioF(), pressed_, hovered_);
     }
