@@ -105,10 +105,7 @@ void TForm::setClientSize(int width, int height) {
         clientHeight_ = height;
         width_ = width + frameWidth();
         height_ = height + frameHeight();
-        // A window never shown has no picture yet: a box the game makes
-        // hidden at the start costs its pixels only once it is shown (its
-        // size comes with the show).
-        if (Canvas.width() > 0) resizeCanvas();
+        if (Canvas.width() > 0) resizeCanvas();  // else it comes with the show
     }
     frontEnd().resizeWindow(*this, width, height);
 }
@@ -372,6 +369,10 @@ void TForm::windowResized(int outerWidth, int outerHeight, int clientWidth, int 
     clientWidth_ = clientWidth;
     clientHeight_ = clientHeight;
     windowState_ = state;
+    // A window never shown has no picture yet: a box the game makes hidden
+    // at the start costs its pixels only once it is shown, and its size
+    // comes with the show.
+    if (!shown_ && Canvas.width() == 0) return;
     resizeCanvas();
     if (!shown_) return;
     resizeDelivered_ = true;
