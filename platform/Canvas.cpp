@@ -184,6 +184,14 @@ struct TCanvas::Impl {
         }
         return false;
     }
+    // Whether a curve on the box (x1, y1)-(x2, y2), client pixels, drawn
+    // with the pen, stays clear of every writable box: its points are not
+    // even worked out then.
+    bool curveMissesClip(int x1, int y1, int x2, int y2, const TPen& p) const {
+        if (x2 < x1) std::swap(x1, x2);
+        if (y2 < y1) std::swap(y1, y2);
+        return !meetsWritable(toDevice(x1), toDevice(y1), toDevice(x2), toDevice(y2), 2 * penWidth(p) + 3);
+    }
     // Whether a writable box holds device row y.
     bool rowWritable(int y) const {
         for (int i = 0; i < writableCount; ++i)
@@ -583,6 +591,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerW, int cornerH) {
     if (!impl_->begin()) return;
+    if (impl_->curveMissesClip(x1, y1, x2, y2, Pen)) return impl_->changed();
     const Box b = pathBox(x1, y1, x2, y2);
     const double rx = std::min(cornerW / 2.0, b.a()), ry = std::min(cornerH / 2.0, b.b());
     // Four quarter ellipses, joined by the straight sides.
@@ -599,6 +608,7 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerW, int cornerH
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (!impl_->begin()) return;
+    if (impl_->curveMissesClip(x1, y1, x2, y2, Pen)) return impl_->changed();
     Point q[kMaxCurvePoints];
     const int n = arcPoints(pathBox(x1, y1, x2, y2), 0, 360, q, 0, kMaxCurvePoints);
     impl_->shape(q, n, true, Pen, Brush);
@@ -631,6 +641,7 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!impl_->begin()) return;
+    if (impl_->curveMissesClip(x1, y1, x2, y2, Pen)) return impl_->changed();
     Point q[kMaxCurvePoints];
     const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, true, q);
     impl_->shape(q, n, false, Pen, Brush);
@@ -639,6 +650,7 @@ void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 
 void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!impl_->begin()) return;
+    if (impl_->curveMissesClip(x1, y1, x2, y2, Pen)) return impl_->changed();
     Point q[kMaxCurvePoints];
     const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, false, q);
     impl_->shape(q, n, true, Pen, Brush);
