@@ -104,13 +104,37 @@ struct TCanvas::Impl {
     }
     std::vector<Point> seeds;
 
+    // A fill of the whole picture in one colour, not written yet: the
+    // window system's erase before a paint of the whole window. That
+    // paint's first call is the background's hatch over all of it, which
+    // then writes every pixel once, in its last colour, instead of a pass
+    // for the erase and another that reads it back; whatever else comes
+    // first, or reads the picture, writes the fill before it goes on.
+    mutable bool fillPending = false;
+    Rgb32 pendingColour = 0;
+    std::vector<Rgb32> patternRow;  // a device row, made with the picture
+    void settle() const {
+        if (!fillPending) return;
+        fillPending = false;
+        std::fill(const_cast<std::vector<Rgb32>&>(store).begin(), const_cast<std::vector<Rgb32>&>(store).end(),
+                  pendingColour);
+    }
+    // Whether the client box (x1, y1)-(x2, y2) covers every device pixel.
+    bool coversPicture(int x1, int y1, int x2, int y2) const {
+        return toDevice(x1) <= 0 && toDevice(y1) <= 0 && toDevice(x2) >= devW && toDevice(y2) >= devH;
+    }
+
     TPixels pixels() const {
         if (store.empty()) return TPixels{};
+        settle();
         return TPixels{const_cast<Rgb32*>(store.data()), devW, devH, devW, dpr, width, height};
     }
 
-    bool begin() {
+    // `takesPendingFill`: the operation's first write may take the pending
+    // fill in with its own (box() sees to it); any other writes it first.
+    bool begin(bool takesPendingFill = false) {
         if (store.empty()) return false;
+        if (!takesPendingFill) settle();
         bits = store.data();
         stride = devW;
         tx1 = ty1 = 0;
@@ -276,6 +300,13 @@ struct TCanvas::Impl {
     }
     // A box of client pixels [x1, x2) x [y1, y2).
     void box(int x1, int y1, int x2, int y2, const TBrush& b) {
+        if (fillPending) {
+            if (b.style == BrushStyle::Vertical && !clipOn && coversPicture(x1, y1, x2, y2)) {
+                hatchOverPendingFill(b);
+                return;
+            }
+            settle();
+        }
         const int dx1 = toDevice(x1), dx2 = toDevice(x2), dy1 = toDevice(y1), dy2 = toDevice(y2);
         const int top = std::max({dy1, 0, wy1}), bottom = std::min({dy2, deviceH(), wy2});
         // Whole columns: the window's background is one of these, and the
@@ -289,6 +320,19 @@ struct TCanvas::Impl {
             if (columns) hatchRow(std::max(dx1, 0), std::min(dx2, deviceW()) - 1, y, b, true);
             else brushRow(dx1, dx2 - 1, y, b);
         }
+    }
+
+    // A vertical hatch over all of a picture that is one colour yet: every
+    // row the same, the fill's colour between the lines.
+    void hatchOverPendingFill(const TBrush& b) {
+        fillPending = false;
+        std::fill(patternRow.begin(), patternRow.end(), pendingColour);
+        const int* first = phaseColumns.data() + phaseStart[0];
+        const int* last = phaseColumns.data() + phaseStart[1];
+        for (const int* x = first; x != last; ++x) patternRow[std::size_t(*x)] = opaque(b.color);
+        for (int y = 0; y < devH; ++y)
+            std::memcpy(bits + std::ptrdiff_t(y) * stride, patternRow.data(), std::size_t(devW) * sizeof(Rgb32));
+        if (first != last) touch(*first, last[-1], 0, devH - 1);
     }
 
     // The device columns by phase, for the picture's width and ratio.
@@ -566,7 +610,7 @@ TCanvas::~TCanvas() {
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    if (!impl_->begin()) return;
+    if (!impl_->begin(true)) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     if (x2 <= x1 || y2 <= y1) return;
@@ -719,9 +763,18 @@ void TCanvas::TextOut(int x, int y, const char* text) {
 }
 
 void TCanvas::FillRect(const TRect& r) {
-    if (!impl_->begin()) return;
-    impl_->box(r.left, r.top, r.left + r.width, r.top + r.height, Brush);
-    impl_->changed();
+    Impl& d = *impl_;
+    const bool wholePicture = !d.clipOn && Brush.style == BrushStyle::Solid && r.width > 0 && r.height > 0 &&
+                              d.coversPicture(r.left, r.top, r.left + r.width, r.top + r.height);
+    if (!d.begin(wholePicture)) return;
+    if (wholePicture) {
+        d.fillPending = true;
+        d.pendingColour = opaque(Brush.color);
+        d.touch(0, d.deviceW() - 1, 0, d.deviceH() - 1);
+    } else {
+        d.box(r.left, r.top, r.left + r.width, r.top + r.height, Brush);
+    }
+    d.changed();
 }
 
 void TCanvas::TextRect(const TRect& r, const char* text, Alignment alignment, bool centredVertically) {
@@ -761,6 +814,7 @@ bool TCanvas::clipped() const { return impl_->clipOn; }
 TColor TCanvas::Pixel(int x, int y) const {
     const Impl& d = *impl_;
     if (d.store.empty()) return 0xFFFFFFFFu;
+    d.settle();
     const int px = d.toDevice(x), py = d.toDevice(y);
     if (px < 0 || py < 0 || px >= d.deviceW() || py >= d.deviceH()) return 0xFFFFFFFFu;
     return d.store[std::size_t(py) * std::size_t(d.devW) + std::size_t(px)] & 0xFFFFFFu;
@@ -772,6 +826,7 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
     if (height < 0) height = 0;
     if (devicePixelRatio <= 0) devicePixelRatio = 1.0;
     if (width == d.width && height == d.height && devicePixelRatio == d.dpr) return;
+    d.settle();
     if (!d.store.empty()) frontEnd().pixelsGone(d.pixels());
     d.width = width;
     d.height = height;
@@ -798,6 +853,7 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
     d.devW = w;
     d.devH = h;
     d.sortColumnsByPhase();
+    d.patternRow.assign(std::size_t(w), 0);
 }
 
 void TCanvas::setBackgroundColour(TColor c) { impl_->background = c; }

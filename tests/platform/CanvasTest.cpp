@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "support/CanvasFixture.h"
@@ -394,6 +395,66 @@ TEST(CanvasClipTest, ClippedDrawingMatchesTheUnclippedInsideTheBoxes) {
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// The erase before a full paint and the paint's first call: whatever that
+// call is, the picture is the one of the two written one after the other
+// (the reference erases through a clip of the whole canvas, which writes
+// at once).
+TEST(CanvasEraseTest, WhatFollowsAWholeFillSeesItWritten) {
+    const std::function<void(TCanvas&)> steps[] = {
+        [](TCanvas&) {},
+        [](TCanvas& c) {
+            c.Brush = TBrush{clNavy, BrushStyle::Vertical};
+            c.Rectangle(-1, -1, 150, 90);  // the background: all of it
+        },
+        [](TCanvas& c) {
+            c.Brush = TBrush{clNavy, BrushStyle::Vertical};
+            c.Rectangle(10, 10, 150, 90);  // part of it
+        },
+        [](TCanvas& c) {
+            c.setClip(0, 0, 70, 90);
+            c.Brush = TBrush{clNavy, BrushStyle::Vertical};
+            c.Rectangle(-1, -1, 150, 90);
+            c.clearClip();
+        },
+        [](TCanvas& c) {
+            c.Brush = TBrush{clNavy, BrushStyle::DiagCross};
+            c.Rectangle(-1, -1, 150, 90);
+        },
+        [](TCanvas& c) {
+            c.Brush = TBrush{clRed, BrushStyle::Solid};
+            c.FloodFill(5, 5, clBlack);
+        },
+        [](TCanvas& c) {
+            c.Brush = TBrush{clLime, BrushStyle::Solid};
+            c.Ellipse(20, 20, 60, 50);
+        },
+    };
+    for (double ratio : {1.0, 1.5}) {
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            SCOPED_TRACE(testing::Message() << "step " << i << " at " << ratio);
+            TCanvas erased, reference;
+            for (TCanvas* c : {&erased, &reference}) {
+                c->setBackgroundColour(clYellow);
+                c->setSize(150, 90, ratio);
+                c->Pen = TPen{clBlack, 2, PenStyle::Solid};
+                c->Brush = TBrush{kPaper, BrushStyle::Solid};
+            }
+            erased.FillRect(TRect{0, 0, 150, 90});
+            reference.setClip(0, 0, 150, 90);
+            reference.FillRect(TRect{0, 0, 150, 90});
+            reference.clearClip();
+            steps[i](erased);
+            steps[i](reference);
+            int wrong = 0;
+            for (int y = 0; y < 90; ++y)
+                for (int x = 0; x < 150; ++x)
+                    if (erased.Pixel(x, y) != reference.Pixel(x, y) && ++wrong <= 3) ADD_FAILURE() << x << "," << y;
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(erased.lastChange().width, reference.lastChange().width);
+        }
+    }
 }
 
 }  // namespace
