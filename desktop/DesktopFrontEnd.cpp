@@ -14,6 +14,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMetaObject>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -21,6 +23,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +84,9 @@ int keyCodeOf(int k) {
 
 // ---- The widgets -------------------------------------------------------------
 
+// How long a shown window waits for its first expose at most (ms).
+constexpr int kLongestHold = 1000;
+
 class FormWidget : public QWidget {
 public:
     explicit FormWidget(TForm* form) : form_(form) {
@@ -96,23 +102,56 @@ public:
     // x 480 outside, 632 x 447 inside) then holds on every desktop, as the
     // layout expects, and the metrics are those of the headless driver.
     void reportGeometry() {
-        if (form_ == nullptr) return;
+        if (form_ == nullptr || holdingResizes_) return;
         form_->setPixelRatio(devicePixelRatioF());
         form_->windowResized(width() + form_->frameWidth(), height() + form_->frameHeight(), width(), height(),
                              stateOf(windowState()));
     }
 
+    // The window system the game was made for shows a window first and
+    // then sends it its size: the player sees the window, in the window's
+    // colour, before the first resize's sound check holds the thread. Qt
+    // sends the size before the window is even mapped, so the form hears of
+    // it only after the first expose.
+    void holdResizesUntilShown() {
+        holdingResizes_ = true;
+        // A window system that never exposes the window still gets it laid out.
+        QTimer::singleShot(kLongestHold, this, [this] { stopHoldingResizes(); });
+    }
+    void stopHoldingResizes() {
+        if (!holdingResizes_) return;
+        holdingResizes_ = false;
+        reportGeometry();
+        update();  // the paint the form was shown for, its controls with it
+    }
+    // Until then the controls are not drawn either: the first picture is
+    // the window's colour alone, and the fonts and pictures the controls
+    // need are loaded after it.
+    bool holdingResizes() const { return holdingResizes_; }
+
     char icon[80] = {};
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         if (form_ == nullptr) return;
-        if (!showOnly) form_->paintWindowNow();
-        QPainter p(this);
-        const QImage image = imageOf(form_->Canvas.pixels());
-        const QSize shown = image.isNull() ? QSize() : image.deviceIndependentSize().toSize();
-        if (shown.width() < width() || shown.height() < height()) p.fillRect(rect(), toQColor(form_->color()));
-        if (!image.isNull()) p.drawImage(QPoint(0, 0), image);
+        if (holdingResizes_) {
+            // The canvas holds nothing but the window's colour yet.
+            showCanvas(e->region());
+            QMetaObject::invokeMethod(this, [this] { stopHoldingResizes(); }, Qt::QueuedConnection);
+            return;
+        }
+        if (!showOnly) {
+            form_->paintWindowNow();
+            // A paint pass that reached beyond this paint's region (a label
+            // FormPaint moved) is shown by the next one.
+            const TBoxList& painted = form_->paintedArea();
+            for (int i = 0; i < painted.count; ++i) {
+                const TRect& r = painted.boxes[i];
+                const QRect box(r.left, r.top, r.width, r.height);
+                if (!e->region().contains(box)) update(box);
+            }
+        }
+        showCanvas(e->region());
     }
     void resizeEvent(QResizeEvent*) override { reportGeometry(); }
     void moveEvent(QMoveEvent*) override {
@@ -137,7 +176,32 @@ protected:
     }
 
 private:
+    // The canvas's pixels in `region` (the rest of the window in its colour,
+    // where the canvas does not reach).
+    void showCanvas(const QRegion& region) {
+        QPainter p(this);
+        const QImage image = imageOf(form_->Canvas.pixels());
+        const qreal ratio = image.isNull() ? 1.0 : image.devicePixelRatio();
+        const QRect canvas = image.isNull() ? QRect() : QRect(QPoint(0, 0), image.deviceIndependentSize().toSize());
+        if (ratio != std::floor(ratio)) {
+            // Slices of a picture at a fractional ratio could meet a pixel
+            // apart; the paint is clipped to the region as it is.
+            if (canvas.width() < width() || canvas.height() < height()) p.fillRect(rect(), toQColor(form_->color()));
+            if (!image.isNull()) p.drawImage(QPoint(0, 0), image);
+            return;
+        }
+        for (const QRect& r : region) {
+            const QRect inside = r & canvas;
+            if (inside != r) p.fillRect(r, toQColor(form_->color()));
+            if (inside.isEmpty()) continue;
+            const QRectF source(inside.x() * ratio, inside.y() * ratio, inside.width() * ratio,
+                                inside.height() * ratio);
+            p.drawImage(QRectF(inside), image, source);
+        }
+    }
+
     TForm* form_;
+    bool holdingResizes_ = false;
 };
 
 class ControlWidget : public QWidget {
@@ -150,6 +214,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         if (control_ == nullptr) return;
+        const auto* shownIn = dynamic_cast<const FormWidget*>(window());
+        if (shownIn != nullptr && shownIn->holdingResizes()) return;
         QPainter p(this);
         paintControlFace(p, *control_, rect(), devicePixelRatioF(), pressed_, hovered_);
     }
@@ -378,6 +444,7 @@ void DesktopFrontEnd::showWindow(TForm& form) {
     FormWidget* w = formWidget(form);
     if (w == nullptr) return FrontEnd::showWindow(form);
     form.syncToWidgets();
+    if (form.windowState() != WindowState::Minimized) w->holdResizesUntilShown();
     if (form.windowState() == WindowState::Maximized) {
         // Start at about the maximised size so the first layout is near the last.
         if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -456,18 +523,20 @@ void DesktopFrontEnd::pushControl(TControl& c) {
     if (c.kind() == ControlKind::Label) w->setAttribute(Qt::WA_TransparentForMouseEvents, !c.enabled());
 }
 
-// The whole window for now: Qt merges the requests into one paint.
+// Only the part that changed: Qt gathers the parts into the region of the
+// next paint and sends the display that region alone.
 void DesktopFrontEnd::present(TForm& form, const TRect& area) {
-    (void)area;
-    if (QWidget* w = widgetOf(form)) w->update();
+    if (QWidget* w = widgetOf(form)) w->update(QRect(area.left, area.top, area.width, area.height));
 }
 
+// What Qt holds to be painted, painted and sent now: the canvas's changes
+// and the controls' since the last paint, nothing else.
 void DesktopFrontEnd::showAllNow() {
     const bool wasShowOnly = showOnly;
     showOnly = true;
     for (int i = 0; i < formCount(); ++i) {
         QWidget* w = widgetOf(*formAt(i));
-        if (formAt(i)->windowShown() && w) w->repaint();
+        if (formAt(i)->windowShown() && w) QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
     }
     showOnly = wasShowOnly;
 }

@@ -44,8 +44,9 @@ void registerFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
 }
 
-QPixmap renderPicture(const char* resource, QSize size, qreal dpr, bool greyed) {
-    if (resource == nullptr || resource[0] == '\0' || size.isEmpty()) return QPixmap();
+namespace {
+
+QPixmap renderSvg(const char* resource, QSize size, qreal dpr, bool greyed) {
     QSvgRenderer svg(text(resource));
     if (!svg.isValid()) return QPixmap();
     QSize natural = svg.defaultSize();
@@ -73,6 +74,52 @@ QPixmap renderPicture(const char* resource, QSize size, qreal dpr, bool greyed) 
     }
     image.setDevicePixelRatio(dpr);
     return QPixmap::fromImage(image);
+}
+
+// The pictures as rendered for each size, pixel ratio and look: a control's
+// face is painted whenever anything over or under it changes, and an SVG
+// rendered anew each time cost more than the rest of the paint.
+struct RenderedPicture {
+    char resource[80] = {};
+    QSize size;
+    qreal dpr = 0;
+    bool greyed = false;
+    QPixmap pixmap;
+};
+constexpr int kRenderedPictures = 64;
+int nextRenderedPicture = 0;
+
+// Made with the first picture, never destroyed: pixmaps must neither come
+// before the application object nor outlive it.
+RenderedPicture* renderedPictures() {
+    static RenderedPicture* const pictures = new RenderedPicture[kRenderedPictures];
+    return pictures;
+}
+
+}  // namespace
+
+QPixmap renderPicture(const char* resource, QSize size, qreal dpr, bool greyed) {
+    if (resource == nullptr || resource[0] == '\0' || size.isEmpty()) return QPixmap();
+    RenderedPicture* const pictures = renderedPictures();
+    const bool keepable = std::strlen(resource) < sizeof pictures[0].resource;
+    if (keepable) {
+        for (int i = 0; i < kRenderedPictures; ++i) {
+            const RenderedPicture& r = pictures[i];
+            if (r.size == size && r.dpr == dpr && r.greyed == greyed && std::strcmp(r.resource, resource) == 0)
+                return r.pixmap;
+        }
+    }
+    QPixmap pixmap = renderSvg(resource, size, dpr, greyed);
+    if (!keepable) return pixmap;
+    // A picture that cannot be read is remembered too: it is not read again.
+    RenderedPicture& slot = pictures[nextRenderedPicture];
+    nextRenderedPicture = (nextRenderedPicture + 1) % kRenderedPictures;
+    std::strcpy(slot.resource, resource);
+    slot.size = size;
+    slot.dpr = dpr;
+    slot.greyed = greyed;
+    slot.pixmap = pixmap;
+    return pixmap;
 }
 
 QImage renderCursorPicture(const char* resource) {
@@ -124,6 +171,67 @@ struct QtTextWriter::Impl {
     static constexpr int kCachedTexts = 16;
     CachedText texts[kCachedTexts];
     int nextText = 0;
+
+    // Texts in a box, as the pixels they cover (the rest transparent): a
+    // label's caption is written again at every paint that reaches it, and
+    // laying a text out costs a hundred times more than copying it. Only at
+    // whole pixel ratios, where the text's pixels move with its box.
+    struct CachedBoxText {
+        char text[32] = {};
+        char fontName[40] = {};
+        TFont font{};
+        int width = 0, height = 0;
+        int flags = 0;
+        double dpr = 0;
+        QImage pixels;  // ARGB32, the box's size in device pixels
+    };
+    static constexpr int kCachedBoxTexts = 32;
+    static constexpr int kLargestCachedBox = 1 << 18;  // device pixels
+    CachedBoxText boxTexts[kCachedBoxTexts];
+    int nextBoxText = 0;
+
+    const QImage& renderedBoxText(const char* s, const TFont& f, int w, int h, int flags, double dpr) {
+        for (CachedBoxText& t : boxTexts) {
+            if (t.width == w && t.height == h && t.flags == flags && t.dpr == dpr && sameFont(t.font, f) &&
+                std::strcmp(t.text, s) == 0)
+                return t.pixels;
+        }
+        CachedBoxText& t = boxTexts[nextBoxText];
+        nextBoxText = (nextBoxText + 1) % kCachedBoxTexts;
+        std::strncpy(t.text, s, sizeof t.text - 1);
+        std::strncpy(t.fontName, f.name ? f.name : "", sizeof t.fontName - 1);
+        t.font = f;
+        t.font.name = t.fontName;
+        t.width = w;
+        t.height = h;
+        t.flags = flags;
+        t.dpr = dpr;
+        QImage pixels(int(w * dpr), int(h * dpr), QImage::Format_ARGB32);
+        pixels.fill(Qt::transparent);
+        pixels.setDevicePixelRatio(dpr);
+        QPainter p(&pixels);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(toQFont(f));
+        p.setPen(toQColor(f.color));
+        p.drawText(QRect(0, 0, w, h), flags, QString::fromLatin1(s));
+        p.end();
+        t.pixels = std::move(pixels);
+        return t.pixels;
+    }
+
+    // The covered pixels of a box text whose box lies at (x, y), inside
+    // `area` (client pixels, within the canvas).
+    static void blitCovered(const TPixels& px, const QImage& text, int x, int y, const QRect& area) {
+        const int r = int(px.ratio);
+        for (int row = area.top() * r; row < (area.bottom() + 1) * r; ++row) {
+            const QRgb* from = reinterpret_cast<const QRgb*>(text.constScanLine(row - y * r));
+            std::uint32_t* to = px.bits + std::ptrdiff_t(row) * px.stride;
+            for (int col = area.left() * r; col < (area.right() + 1) * r; ++col) {
+                const QRgb c = from[col - x * r];
+                if (qAlpha(c) != 0) to[col] = c | 0xFF000000u;
+            }
+        }
+    }
 
     static void end(Target& t) {
         if (t.painter.isActive()) t.painter.end();
@@ -289,7 +397,18 @@ bool QtTextWriter::draw(const TPixels& px, const TBoxList* clip, const TTextJob&
     flags |= job.centredVertically ? Qt::AlignVCenter : Qt::AlignTop;
     bool drawn = false;
     QRect covered;
+    const bool wholeRatio = px.ratio == std::floor(px.ratio) && px.ratio >= 1;
+    const QImage* boxText = nullptr;
+    if (job.inBox && wholeRatio && std::strlen(job.text) < sizeof d.boxTexts[0].text && !inside.isEmpty() &&
+        double(inside.width()) * inside.height() * px.ratio * px.ratio <= Impl::kLargestCachedBox)
+        boxText = &d.renderedBoxText(job.text, job.font, inside.width(), inside.height(), flags, px.ratio);
     const auto drawIn = [&](const QRect& area) {
+        if (boxText != nullptr) {
+            Impl::blitCovered(px, *boxText, inside.x(), inside.y(), area & whole);
+            covered |= area;
+            drawn = true;
+            return;
+        }
         Impl::Target& t = d.targetFor(px);
         Impl::clipPainter(t, area, whole);
         Impl::useFont(t, job.font);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -25,10 +26,18 @@ using Rgb32 = std::uint32_t;  // 0xFFRRGGBB
 
 int wrap(int v) { return ((v % kHatchSpacing) + kHatchSpacing) % kHatchSpacing; }
 
-// Hatches are laid out in client pixels from the window's corner.
-bool onHatch(BrushStyle style, int x, int y) {
-    if (style == BrushStyle::Vertical) return wrap(x) == 0;
-    return wrap(x - y) == 0 || wrap(x + y) == kHatchSpacing - 1;  // both diagonals
+// Hatches are laid out in client pixels from the window's corner: a vertical
+// line where x is a multiple of the spacing, the two diagonals where x - y is
+// one and where x + y is one less. In a row of client line ly, a pixel of
+// client column lx is on the hatch when wrap(lx) is one of these phases.
+int hatchPhases(BrushStyle style, int ly, int phases[2]) {
+    if (style == BrushStyle::Vertical) {
+        phases[0] = 0;
+        return 1;
+    }
+    phases[0] = wrap(ly);
+    phases[1] = wrap(kHatchSpacing - 1 - ly);  // never the same: their sum is odd
+    return 2;
 }
 
 Rgb32 opaque(TColor c) { return 0xFF000000u | (c & 0xFFFFFFu); }
@@ -73,17 +82,59 @@ struct TCanvas::Impl {
     // What the operation under way wrote: device pixels [tx1, tx2) x [ty1, ty2).
     int tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
 
+    // The device columns by the phase of the client column they show
+    // (wrap(toLogical(x))), each phase's in ascending order from
+    // phaseStart[p]: a hatch writes its columns only, in row order, whatever
+    // the pixel ratio. Made with the picture.
+    std::vector<int> phaseColumns;
+    int phaseStart[kHatchSpacing + 1] = {};
+
     // Flood fill work areas, kept between fills.
-    std::vector<std::uint8_t> filled;
+    // The marks are calloc'd: the system hands out pages of zeros as they
+    // are first touched, so only the pages fills have reached stay
+    // resident, not a byte for every pixel of the window.
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t[], Free> filled;
+    std::size_t filledSize = 0;
+    void makeFillMarks(std::size_t size) {
+        filled.reset(static_cast<std::uint8_t*>(std::calloc(size, 1)));
+        filledSize = filled ? size : 0;
+    }
     std::vector<Point> seeds;
+
+    // A fill of the whole picture in one colour, not written yet: the
+    // window system's erase before a paint of the whole window. That
+    // paint's first call is the background's hatch over all of it, which
+    // then writes every pixel once, in its last colour, instead of a pass
+    // for the erase and another that reads it back; whatever else comes
+    // first, or reads the picture, writes the fill before it goes on.
+    mutable bool fillPending = false;
+    Rgb32 pendingColour = 0;
+    std::vector<Rgb32> patternRow;  // a device row, made with the picture
+    void settle() const {
+        if (!fillPending) return;
+        fillPending = false;
+        std::fill(const_cast<std::vector<Rgb32>&>(store).begin(), const_cast<std::vector<Rgb32>&>(store).end(),
+                  pendingColour);
+    }
+    // Whether the client box (x1, y1)-(x2, y2) covers every device pixel.
+    bool coversPicture(int x1, int y1, int x2, int y2) const {
+        return toDevice(x1) <= 0 && toDevice(y1) <= 0 && toDevice(x2) >= devW && toDevice(y2) >= devH;
+    }
 
     TPixels pixels() const {
         if (store.empty()) return TPixels{};
+        settle();
         return TPixels{const_cast<Rgb32*>(store.data()), devW, devH, devW, dpr, width, height};
     }
 
-    bool begin() {
+    // `takesPendingFill`: the operation's first write may take the pending
+    // fill in with its own (box() sees to it); any other writes it first.
+    bool begin(bool takesPendingFill = false) {
         if (store.empty()) return false;
+        if (!takesPendingFill) settle();
         bits = store.data();
         stride = devW;
         tx1 = ty1 = 0;
@@ -144,6 +195,34 @@ struct TCanvas::Impl {
     int toDevice(double v) const { return int(std::floor(v * dpr)); }
     int toLogical(int v) const { return dpr == 1.0 ? v : int(std::floor(v / dpr)); }
 
+    // Whether device pixels [x1, x2] x [y1, y2], grown by `margin` on every
+    // side, meet a box that may be written. A paint's damage is a few small
+    // places spread over the window, so each box counts, not the box
+    // around them.
+    bool meetsWritable(int x1, int y1, int x2, int y2, int margin) const {
+        x1 -= margin, y1 -= margin, x2 += margin, y2 += margin;
+        if (x1 >= wx2 || x2 < wx1 || y1 >= wy2 || y2 < wy1) return false;
+        for (int i = 0; i < writableCount; ++i) {
+            const DeviceBox& k = writable[i];
+            if (x1 < k.x2 && x2 >= k.x1 && y1 < k.y2 && y2 >= k.y1) return true;
+        }
+        return false;
+    }
+    // Whether a curve on the box (x1, y1)-(x2, y2), client pixels, drawn
+    // with the pen, stays clear of every writable box: its points are not
+    // even worked out then.
+    bool curveMissesClip(int x1, int y1, int x2, int y2, const TPen& p) const {
+        if (x2 < x1) std::swap(x1, x2);
+        if (y2 < y1) std::swap(y1, y2);
+        return !meetsWritable(toDevice(x1), toDevice(y1), toDevice(x2), toDevice(y2), 2 * penWidth(p) + 3);
+    }
+    // Whether a writable box holds device row y.
+    bool rowWritable(int y) const {
+        for (int i = 0; i < writableCount; ++i)
+            if (y >= writable[i].y1 && y < writable[i].y2) return true;
+        return false;
+    }
+
     // ---- Rows of pixels (device coordinates, both ends included) ------------
 
     void row(int x1, int x2, int y, Rgb32 c) {
@@ -158,6 +237,21 @@ struct TCanvas::Impl {
             touch(a, b, y, y);
         }
     }
+    // Device pixels [x1, x2] x [y1, y2] in one colour: in each writable box
+    // the first row filled, the others copies of it.
+    void solidBox(int x1, int y1, int x2, int y2, Rgb32 c) {
+        for (int i = 0; i < writableCount; ++i) {
+            const DeviceBox& k = writable[i];
+            const int a = std::max(x1, k.x1), b = std::min(x2, k.x2 - 1);
+            const int top = std::max(y1, k.y1), bottom = std::min(y2, k.y2 - 1);
+            if (a > b || top > bottom) continue;
+            const Rgb32* first = bits + std::ptrdiff_t(top) * stride + a;
+            std::fill_n(bits + std::ptrdiff_t(top) * stride + a, b - a + 1, c);
+            for (int y = top + 1; y <= bottom; ++y)
+                std::memcpy(bits + std::ptrdiff_t(y) * stride + a, first, std::size_t(b - a + 1) * sizeof(Rgb32));
+            touch(a, b, top, bottom);
+        }
+    }
     void column(int x, int y1, int y2, Rgb32 c) {
         if (x < wx1 || x >= wx2) return;
         for (int i = 0; i < writableCount; ++i) {
@@ -169,37 +263,88 @@ struct TCanvas::Impl {
             touch(x, x, a, b);
         }
     }
-    // A row in the brush: all of it, or the hatch's pixels only.
-    void brushRow(int x1, int x2, int y, const TBrush& b) {
-        const Rgb32 c = opaque(b.color);
-        if (b.style == BrushStyle::Solid) {
-            row(x1, x2, y, c);
-            return;
-        }
+    // The hatch's pixels of device row y within the device columns
+    // [x1, x2] (both included), in every writable box. `touched`: what is
+    // written counts as changed, box by box from the first line pixel to the
+    // last; otherwise the whole span counts, lines or not.
+    void hatchRow(int x1, int x2, int y, const TBrush& b, bool touched) {
         if (y < wy1 || y >= wy2) return;
+        const Rgb32 c = opaque(b.color);
         Rgb32* line = bits + std::ptrdiff_t(y) * stride;
-        const int ly = toLogical(y);
+        int phases[2];
+        const int count = hatchPhases(b.style, toLogical(y), phases);
         for (int i = 0; i < writableCount; ++i) {
             const DeviceBox& k = writable[i];
             if (y < k.y1 || y >= k.y2) continue;
             const int first = std::max(x1, k.x1), last = std::min(x2, k.x2 - 1);
             if (first > last) continue;
-            for (int x = first; x <= last; ++x)
-                if (onHatch(b.style, toLogical(x), ly)) line[x] = c;
-            touch(first, last, y, y);
+            int lo = last + 1, hi = first - 1;
+            for (int p = 0; p < count; ++p) {
+                const int* all = phaseColumns.data() + phaseStart[phases[p]];
+                const int* allEnd = phaseColumns.data() + phaseStart[phases[p] + 1];
+                const int* from = std::lower_bound(all, allEnd, first);
+                const int* to = std::upper_bound(from, allEnd, last);
+                if (from == to) continue;
+                for (const int* x = from; x != to; ++x) line[*x] = c;
+                lo = std::min(lo, *from);
+                hi = std::max(hi, to[-1]);
+            }
+            if (!touched) touch(first, last, y, y);
+            else if (lo <= hi) touch(lo, hi, y, y);
         }
+    }
+    // A row in the brush: all of it, or the hatch's pixels only.
+    void brushRow(int x1, int x2, int y, const TBrush& b) {
+        if (b.style == BrushStyle::Solid) row(x1, x2, y, opaque(b.color));
+        else hatchRow(x1, x2, y, b, false);
     }
     // A box of client pixels [x1, x2) x [y1, y2).
     void box(int x1, int y1, int x2, int y2, const TBrush& b) {
+        if (fillPending) {
+            if (b.style == BrushStyle::Vertical && !clipOn && coversPicture(x1, y1, x2, y2)) {
+                hatchOverPendingFill(b);
+                return;
+            }
+            settle();
+        }
         const int dx1 = toDevice(x1), dx2 = toDevice(x2), dy1 = toDevice(y1), dy2 = toDevice(y2);
-        if (b.style == BrushStyle::Vertical) {
-            // Whole columns: the window's background is one of these.
-            const Rgb32 c = opaque(b.color);
-            for (int x = std::max(dx1, 0); x < std::min(dx2, deviceW()); ++x)
-                if (onHatch(b.style, toLogical(x), 0)) column(x, dy1, dy2 - 1, c);
+        const int top = std::max({dy1, 0, wy1}), bottom = std::min({dy2, deviceH(), wy2});
+        // Whole columns: the window's background is one of these, and the
+        // change is the columns written, not the box.
+        const bool columns = b.style == BrushStyle::Vertical;
+        if (b.style == BrushStyle::Solid) {
+            solidBox(dx1, top, dx2 - 1, bottom - 1, opaque(b.color));
             return;
         }
-        for (int y = std::max(dy1, 0); y < std::min(dy2, deviceH()); ++y) brushRow(dx1, dx2 - 1, y, b);
+        for (int y = top; y < bottom; ++y) {
+            if (columns) hatchRow(std::max(dx1, 0), std::min(dx2, deviceW()) - 1, y, b, true);
+            else brushRow(dx1, dx2 - 1, y, b);
+        }
+    }
+
+    // A vertical hatch over all of a picture that is one colour yet: every
+    // row the same, the fill's colour between the lines.
+    void hatchOverPendingFill(const TBrush& b) {
+        fillPending = false;
+        std::fill(patternRow.begin(), patternRow.end(), pendingColour);
+        const int* first = phaseColumns.data() + phaseStart[0];
+        const int* last = phaseColumns.data() + phaseStart[1];
+        for (const int* x = first; x != last; ++x) patternRow[std::size_t(*x)] = opaque(b.color);
+        for (int y = 0; y < devH; ++y)
+            std::memcpy(bits + std::ptrdiff_t(y) * stride, patternRow.data(), std::size_t(devW) * sizeof(Rgb32));
+        if (first != last) touch(*first, last[-1], 0, devH - 1);
+    }
+
+    // The device columns by phase, for the picture's width and ratio.
+    void sortColumnsByPhase() {
+        phaseColumns.resize(std::size_t(devW));
+        int counts[kHatchSpacing] = {};
+        for (int x = 0; x < devW; ++x) ++counts[wrap(toLogical(x))];
+        phaseStart[0] = 0;
+        for (int p = 0; p < kHatchSpacing; ++p) phaseStart[p + 1] = phaseStart[p] + counts[p];
+        int next[kHatchSpacing];
+        std::copy(phaseStart, phaseStart + kHatchSpacing, next);
+        for (int x = 0; x < devW; ++x) phaseColumns[std::size_t(next[wrap(toLogical(x))]++)] = x;
     }
 
     // ---- Polygon fill --------------------------------------------------------
@@ -211,9 +356,12 @@ struct TCanvas::Impl {
             top = std::min(top, q[i].y());
             bottom = std::max(bottom, q[i].y());
         }
-        const int dy1 = std::max(0, toDevice(top)), dy2 = std::min(deviceH() - 1, toDevice(bottom) + 1);
+        // Rows that no clip box holds are not even crossed.
+        const int dy1 = std::max({0, wy1, toDevice(top)});
+        const int dy2 = std::min({deviceH() - 1, wy2 - 1, toDevice(bottom) + 1});
         double cross[kMaxCurvePoints];
         for (int y = dy1; y <= dy2; ++y) {
+            if (!rowWritable(y)) continue;
             const double sy = (y + 0.5) / dpr;  // the row's centre in client pixels
             int n = 0;
             for (int i = 0, j = count - 1; i < count; j = i++) {
@@ -262,6 +410,7 @@ struct TCanvas::Impl {
         const int y1 = std::max(wy1, int(std::floor(std::min(ay, by) - r)));
         const int y2 = std::min(wy2 - 1, int(std::ceil(std::max(ay, by) + r)));
         for (int y = y1; y <= y2; ++y) {
+            if (!rowWritable(y)) continue;
             const double cy = y + 0.5;
             // The row's cut through a convex shape is one run: the union of
             // its cuts through the band and the two round ends.
@@ -303,6 +452,12 @@ struct TCanvas::Impl {
         // A thin pen, or a dotted one (thin on the window, as many device
         // pixels across as the pixel ratio gives it).
         const int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
+        if (!meetsWritable(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
+                           std::max(a.y(), b.y()), 2 * w + 2)) {
+            // Nothing to write; a broken pen's pattern still runs on over it.
+            if (broken) dashStep += std::max(dx, dy) + (lastPixel ? 1 : 0);
+            return;
+        }
         const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
         const bool xMajor = dx >= dy;
         const int band = w > 1 ? std::max(1, int(std::lround(w * std::sqrt(double(dx) * dx + double(dy) * dy) /
@@ -348,6 +503,18 @@ struct TCanvas::Impl {
     // along it.
     void shape(const Point* q, int count, bool closedAndFilled, const TPen& p, const TBrush& b) {
         if (count < 2) return;
+        int left = q[0].x(), top = q[0].y(), right = left, bottom = top;
+        for (int i = 1; i < count; ++i) {
+            left = std::min(left, q[i].x());
+            right = std::max(right, q[i].x());
+            top = std::min(top, q[i].y());
+            bottom = std::max(bottom, q[i].y());
+        }
+        // A shape wholly outside the clip (a paint of a few damaged places
+        // runs every drawing call) costs no more than this.
+        if (!meetsWritable(toDevice(left), toDevice(top), toDevice(right + 1), toDevice(bottom + 1),
+                           2 * penWidth(p) + 2))
+            return;
         if (closedAndFilled) fillPolygon(q, count, b);
         outline(q, count, closedAndFilled, p);
     }
@@ -443,7 +610,7 @@ TCanvas::~TCanvas() {
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    if (!impl_->begin()) return;
+    if (!impl_->begin(true)) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     if (x2 <= x1 || y2 <= y1) return;
@@ -468,6 +635,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerW, int cornerH) {
     if (!impl_->begin()) return;
+    if (impl_->curveMissesClip(x1, y1, x2, y2, Pen)) return impl_->changed();
     const Box b = pathBox(x1, y1, x2, y2);
     const double rx = std::min(cornerW / 2.0, b.a()), ry = std::min(cornerH / 2.0, b.b());
     // Four quarter ellipses, joined by the straight sides.
@@ -484,6 +652,7 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerW, int cornerH
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (!impl_->begin()) return;
+    if (impl_->curveMissesClip(x1, y1, x2, y2, Pen)) return impl_->changed();
     Point q[kMaxCurvePoints];
     const int n = arcPoints(pathBox(x1, y1, x2, y2), 0, 360, q, 0, kMaxCurvePoints);
     impl_->shape(q, n, true, Pen, Brush);
@@ -516,6 +685,7 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!impl_->begin()) return;
+    if (impl_->curveMissesClip(x1, y1, x2, y2, Pen)) return impl_->changed();
     Point q[kMaxCurvePoints];
     const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, true, q);
     impl_->shape(q, n, false, Pen, Brush);
@@ -524,6 +694,7 @@ void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 
 void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!impl_->begin()) return;
+    if (impl_->curveMissesClip(x1, y1, x2, y2, Pen)) return impl_->changed();
     Point q[kMaxCurvePoints];
     const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, false, q);
     impl_->shape(q, n, true, Pen, Brush);
@@ -544,7 +715,8 @@ void TCanvas::FloodFill(int x, int y, TColor borderColour) {
     // brush of the colour already there cannot make it run for ever.
     // The marks start cleared and are cleared again after the fill, over
     // the box it reached only: most fills are small, the canvas is not.
-    if (d.filled.size() != std::size_t(w) * std::size_t(h)) d.filled.assign(std::size_t(w) * std::size_t(h), 0);
+    if (d.filledSize != std::size_t(w) * std::size_t(h)) d.makeFillMarks(std::size_t(w) * std::size_t(h));
+    if (d.filledSize == 0) return;
     d.seeds.clear();
     int minX = sx, maxX = sx, minY = sy, maxY = sy;
     const auto open = [&](int px, int py) {
@@ -591,9 +763,18 @@ void TCanvas::TextOut(int x, int y, const char* text) {
 }
 
 void TCanvas::FillRect(const TRect& r) {
-    if (!impl_->begin()) return;
-    impl_->box(r.left, r.top, r.left + r.width, r.top + r.height, Brush);
-    impl_->changed();
+    Impl& d = *impl_;
+    const bool wholePicture = !d.clipOn && Brush.style == BrushStyle::Solid && r.width > 0 && r.height > 0 &&
+                              d.coversPicture(r.left, r.top, r.left + r.width, r.top + r.height);
+    if (!d.begin(wholePicture)) return;
+    if (wholePicture) {
+        d.fillPending = true;
+        d.pendingColour = opaque(Brush.color);
+        d.touch(0, d.deviceW() - 1, 0, d.deviceH() - 1);
+    } else {
+        d.box(r.left, r.top, r.left + r.width, r.top + r.height, Brush);
+    }
+    d.changed();
 }
 
 void TCanvas::TextRect(const TRect& r, const char* text, Alignment alignment, bool centredVertically) {
@@ -633,6 +814,7 @@ bool TCanvas::clipped() const { return impl_->clipOn; }
 TColor TCanvas::Pixel(int x, int y) const {
     const Impl& d = *impl_;
     if (d.store.empty()) return 0xFFFFFFFFu;
+    d.settle();
     const int px = d.toDevice(x), py = d.toDevice(y);
     if (px < 0 || py < 0 || px >= d.deviceW() || py >= d.deviceH()) return 0xFFFFFFFFu;
     return d.store[std::size_t(py) * std::size_t(d.devW) + std::size_t(px)] & 0xFFFFFFu;
@@ -644,6 +826,7 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
     if (height < 0) height = 0;
     if (devicePixelRatio <= 0) devicePixelRatio = 1.0;
     if (width == d.width && height == d.height && devicePixelRatio == d.dpr) return;
+    d.settle();
     if (!d.store.empty()) frontEnd().pixelsGone(d.pixels());
     d.width = width;
     d.height = height;
@@ -664,11 +847,13 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
     }
     // The flood fill's work areas are made with the picture, so that no
     // fill during play allocates.
-    d.filled.assign(std::size_t(w) * std::size_t(h), 0);
+    d.makeFillMarks(std::size_t(w) * std::size_t(h));
     d.seeds.reserve(std::size_t(w + h) * 4);
     d.store = std::move(next);
     d.devW = w;
     d.devH = h;
+    d.sortColumnsByPhase();
+    d.patternRow.assign(std::size_t(w), 0);
 }
 
 void TCanvas::setBackgroundColour(TColor c) { impl_->background = c; }

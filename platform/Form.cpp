@@ -105,7 +105,7 @@ void TForm::setClientSize(int width, int height) {
         clientHeight_ = height;
         width_ = width + frameWidth();
         height_ = height + frameHeight();
-        resizeCanvas();
+        if (Canvas.width() > 0) resizeCanvas();  // else it comes with the show
     }
     frontEnd().resizeWindow(*this, width, height);
 }
@@ -279,6 +279,7 @@ void TForm::addDamage(const TRect& r) {
 
 void TForm::paintWindow(bool whole) {
     TBoxList area;
+    painted_.clear();
     if (whole) {
         area.add(TRect{0, 0, clientWidth_, clientHeight_});
     } else {
@@ -301,6 +302,7 @@ void TForm::paintWindow(bool whole) {
         FormPaint();
         if (clip) Canvas.clearClip();
         paintLabels(area);
+        for (int i = 0; i < area.count; ++i) painted_.add(area.boxes[i]);
         // Labels that FormPaint changed inside the area are painted as they
         // are now; only damage beyond it needs another pass.
         if (damage_.empty() || area.covers(damage_)) break;
@@ -367,6 +369,10 @@ void TForm::windowResized(int outerWidth, int outerHeight, int clientWidth, int 
     clientWidth_ = clientWidth;
     clientHeight_ = clientHeight;
     windowState_ = state;
+    // A window never shown has no picture yet: a box the game makes hidden
+    // at the start costs its pixels only once it is shown, and its size
+    // comes with the show.
+    if (!shown_ && Canvas.width() == 0) return;
     resizeCanvas();
     if (!shown_) return;
     resizeDelivered_ = true;

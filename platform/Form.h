@@ -109,6 +109,9 @@ public:
     void addDamage(const TRect& r);
     bool damaged() const { return !damage_.empty(); }
     const TBoxList& damage() const { return damage_; }
+    // Where the last paint of the window drew (every pass's area): what a
+    // front end shows after it.
+    const TBoxList& paintedArea() const { return painted_; }
 
     // Headless driver: the window system reports this outer width, client
     // height and state, then the resize event is delivered.
@@ -176,6 +179,7 @@ private:
     bool shown_ = false;
     bool invalidated_ = false;
     TBoxList damage_;
+    TBoxList painted_;
     int cursorId_ = 0;
     TControl* controls_[128] = {};
     int controlCount_ = 0;

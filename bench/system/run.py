@@ -22,6 +22,8 @@ How the figures are taken:
   threads over 10 s, from 5 s after start, sound option off.
 - Space to frame: from the program reading the key press to the last picture
   it sends in answer; CPU per GO: the process's CPU time over 1,000 GOs.
+- Pixels sent per GO: the area of the pictures sent over the 1,000 GOs, per
+  GO, beside the window's area: a GO redraws the board, not the window.
 - Medians over paired runs: the machine is shared.
 """
 import argparse
@@ -178,6 +180,16 @@ class Run:
                     out.append((parts[0], int(parts[1])))
         return out
 
+    def picture_pixels(self, since):
+        """The area of the pictures sent after `since` (monotonic ns)."""
+        total = 0
+        with open(self.log) as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) >= 4 and parts[0] == "P" and int(parts[1]) > since:
+                    total += int(parts[2]) * int(parts[3])
+        return total
+
     def first(self, kind):
         for k, t in self.events():
             if k == kind:
@@ -309,10 +321,12 @@ def play_figures(display, run):
         r["space"] = statistics.median(answers)
     keys_before = sum(1 for k, _ in run.events() if k == "K")
     cpu0 = run.cpu_ns()
+    since = now_ns()
     display.key("--delay", str(GO_KEY_DELAY_MS), *(["space"] * GO_COUNT))
     run.wait_for("K", keys_before + GO_COUNT, timeout=120)
     run.wait_quiet()
     r["cpu_go"] = (run.cpu_ns() - cpu0) / 1e6 / GO_COUNT
+    r["pixels_go"] = run.picture_pixels(since) / GO_COUNT
     r["rss_1000"] = run.rss_mb()
     return r
 
@@ -392,6 +406,8 @@ def fmt(v, unit, digits=1):
         return f"{v * 1000:.0f} µs" if v < 1 else f"{v:.2f} ms"
     if unit == "n":
         return f"{v:.0f}"
+    if unit == "Mpx":
+        return f"{v / 1e6:.2f} Mpx"
     return f"{v:.{digits}f} ms"
 
 
@@ -460,6 +476,8 @@ def main():
                      f"< {sl} ms" if sl else "-"))
         rows.append(("CPU per GO, sound off", tag, [cell(g[n].get("cpu_go"), "ms", CPU_PER_GO_MS, 2) for n in SIZES],
                      "-", f"< {CPU_PER_GO_MS} ms"))
+        rows.append(("pixels sent per GO, sound off", tag, [cell(g[n].get("pixels_go"), "Mpx") for n in SIZES],
+                     "-", f"window {fmt(float(height * height * 16 // 9), 'Mpx')}"))
 
     go = {n: bench.get(f"BM_GoTenThousandDeals/{n}") for n in SIZES}
     rows.append(("one GO, mean over 10,000 deals", "any",

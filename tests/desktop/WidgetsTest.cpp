@@ -2,8 +2,14 @@
 // at the sync, not before.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPaintEvent>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
+#include <vector>
 
 #include "desktop/DesktopFrontEnd.h"
 #include "support/FormFixtures.h"
@@ -39,6 +45,66 @@ TEST_F(ControlsTest, SettersMarkDirtyAndSyncPushesToTheWidgets) {
     EXPECT_FALSE(top.dirty());
 }
 
+// The paints Qt sends a form's window, each with its region, and the
+// form's resizes in the order they came among them.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(ProbeForm& form) : form_(form) { widgetOf(form)->installEventFilter(this); }
+    ~PaintLog() override {
+        if (QWidget* w = widgetOf(form_)) w->removeEventFilter(this);
+    }
+    std::vector<QRegion> regions;
+    int resizesBeforeFirstPaint = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Paint) return false;
+        if (regions.empty()) resizesBeforeFirstPaint = form_.resizes;
+        regions.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+
+private:
+    ProbeForm& form_;
+};
+
+// Events until `done` holds, or a second has gone.
+template <class Done>
+bool processEventsUntil(Done done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+TEST(DesktopWindowTest, TheFirstResizeComesAfterTheWindowIsShown) {
+    ProbeForm form;
+    form.setClientSize(320, 200);
+    PaintLog log(form);
+    form.showWindow();
+    EXPECT_EQ(form.resizes, 0);  // Qt has sent its size; the form waits for the expose
+    ASSERT_TRUE(processEventsUntil([&] { return form.resizes > 0 && form.paints > 0; }));
+    EXPECT_EQ(log.resizesBeforeFirstPaint, 0);
+    EXPECT_EQ(form.resizes, 1);
+    EXPECT_EQ(form.Canvas.width(), 320);
+}
+
+TEST(DesktopWindowTest, APaintCoversWhatChangedAndAnInvalidationTheWholeWindow) {
+    ProbeForm form;
+    form.setClientSize(320, 200);
+    form.showWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return form.paints > 0; }));
+    QCoreApplication::processEvents();  // whatever else the show brings
+    PaintLog log(form);
+    form.Canvas.Pen.style = PenStyle::Clear;
+    form.Canvas.Rectangle(40, 30, 60, 50);
+    ASSERT_TRUE(processEventsUntil([&] { return !log.regions.empty(); }));
+    EXPECT_EQ(log.regions.back(), QRegion(40, 30, 20, 20));
+    log.regions.clear();
+    form.invalidate();
+    ASSERT_TRUE(processEventsUntil([&] { return !log.regions.empty(); }));
+    EXPECT_EQ(log.regions.back(), QRegion(0, 0, 320, 200));
+}
 
 }  // namespace
 }  // namespace quorvel::test

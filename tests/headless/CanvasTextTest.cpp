@@ -7,6 +7,10 @@
 #include <functional>
 #include <set>
 
+#include <QImage>
+#include <QPainter>
+
+#include "desktop/QtDrawing.h"
 #include "support/CanvasFixture.h"
 
 namespace quorvel::test {
@@ -140,6 +144,63 @@ TEST_F(CanvasTest, TextInABoxIsAlignedAndCutAtTheBox) {
     EXPECT_EQ(coloursIn(0, 0, 50, 120), std::set<TColor>{kPaper});
     EXPECT_EQ(coloursIn(80, 0, 200, 120), std::set<TColor>{kPaper});
     EXPECT_NE(coloursIn(50, 50, 80, 60), std::set<TColor>{kPaper});
+}
+
+// A text in a box is the text Qt draws there, written again from what was
+// rendered the first time: the same pixels at every place, ratio and clip,
+// and nothing past the canvas when the box reaches beyond it.
+TEST_F(CanvasTest, TextInABoxIsQtsOwnTextWhereverItIsWritten) {
+    struct Case {
+        double ratio;
+        TRect box;
+        Alignment alignment;
+        bool centred;
+        bool clipped;
+    };
+    const TFont font{"Arial", 13, true, false, false, clBlue};
+    for (const Case c : {Case{1.0, {10, 10, 120, 20}, Alignment::Left, false, false},
+                         Case{1.0, {33, 47, 90, 30}, Alignment::Center, true, true},
+                         Case{2.0, {15, 60, 150, 25}, Alignment::Right, true, false},
+                         Case{1.0, {150, 100, 120, 40}, Alignment::Left, false, false},
+                         Case{2.0, {-20, -5, 100, 30}, Alignment::Center, false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.box.left << "," << c.box.top << " at " << c.ratio);
+        for (int pass = 0; pass < 2; ++pass) {  // rendered, then from what was rendered
+            clear(200, 120, c.ratio);
+            const TRect clip{0, 0, 140, 70};
+            if (c.clipped) canvas.setClip(clip.left, clip.top, clip.left + clip.width, clip.top + clip.height);
+            canvas.Font = font;
+            canvas.TextRect(c.box, "HINT 34 ^^", c.alignment, c.centred);
+            canvas.clearClip();
+            const TPixels px = canvas.pixels();
+            QImage want(px.width, px.height, QImage::Format_RGB32);
+            want.fill(QColor(98, 98, 255));
+            want.setDevicePixelRatio(c.ratio);
+            {
+                QPainter p(&want);
+                p.setRenderHint(QPainter::TextAntialiasing, false);
+                if (c.clipped) p.setClipRect(QRect(clip.left, clip.top, clip.width, clip.height));
+                p.setFont(platform::toQFont(font));
+                p.setPen(QColor(0, 0, 255));
+                const int h = c.alignment == Alignment::Center  ? Qt::AlignHCenter
+                              : c.alignment == Alignment::Right ? Qt::AlignRight
+                                                                : Qt::AlignLeft;
+                p.drawText(QRect(c.box.left, c.box.top, c.box.width, c.box.height),
+                           Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces | h |
+                               (c.centred ? Qt::AlignVCenter : Qt::AlignTop),
+                           QStringLiteral("HINT 34 ^^"));
+            }
+            int wrong = 0, blue = 0;
+            for (int y = 0; y < px.height; ++y) {
+                for (int x = 0; x < px.width; ++x) {
+                    const std::uint32_t got = px.bits[y * px.stride + x] & 0xFFFFFFu;
+                    blue += got == clBlue;
+                    if (got != (want.pixel(x, y) & 0xFFFFFFu) && ++wrong <= 3) ADD_FAILURE() << x << "," << y;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_GT(blue, 0);
+        }
+    }
 }
 
 }  // namespace

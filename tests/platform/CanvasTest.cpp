@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "support/CanvasFixture.h"
@@ -309,6 +311,150 @@ TEST_F(CanvasTest, HighPixelRatioDrawsCrispAtDeviceResolution) {
     canvas.FloodFill(20, 20, clRed);
     EXPECT_EQ(canvas.Pixel(20, 20), clLime);
     EXPECT_EQ(canvas.Pixel(40, 40), kPaper);
+}
+
+// At any pixel ratio a hatch's device pixel is on its line exactly when the
+// client pixel it shows is, and every other pixel keeps its colour.
+TEST_F(CanvasTest, HatchesFollowTheClientPixelsAtEveryRatio) {
+    struct Case {
+        double ratio;
+        BrushStyle style;
+        bool polygon;
+    };
+    for (const Case c : {Case{1.0, BrushStyle::Vertical, false}, Case{1.25, BrushStyle::Vertical, false},
+                         Case{1.5, BrushStyle::DiagCross, true}, Case{1.75, BrushStyle::Vertical, true},
+                         Case{2.0, BrushStyle::DiagCross, false}, Case{1.25, BrushStyle::DiagCross, true}}) {
+        SCOPED_TRACE(testing::Message() << c.ratio << (c.style == BrushStyle::Vertical ? " vertical" : " cross"));
+        clear(90, 70, c.ratio);
+        canvas.Pen.style = PenStyle::Clear;
+        canvas.Brush = TBrush{clNavy, c.style};
+        const TPoint box[4] = {{3, 2}, {83, 2}, {83, 66}, {3, 66}};
+        if (c.polygon) canvas.Polygon(box, 3);
+        else canvas.Rectangle(3, 2, 83, 66);
+        const TPixels px = canvas.pixels();
+        const auto wrap = [](int v) { return ((v % 8) + 8) % 8; };
+        int wrong = 0;
+        // Rows and columns well inside the box: its edges are the fill rules' business.
+        for (int y = int(4 * c.ratio); y < int(64 * c.ratio); ++y) {
+            for (int x = int(5 * c.ratio); x < int(81 * c.ratio); ++x) {
+                const int lx = int(std::floor(x / c.ratio)), ly = int(std::floor(y / c.ratio));
+                const bool onLine = c.style == BrushStyle::Vertical ? wrap(lx) == 0
+                                                                    : wrap(lx - ly) == 0 || wrap(lx + ly) == 7;
+                const TColor got = px.bits[y * px.stride + x] & 0xFFFFFFu;
+                if (got != (onLine ? clNavy : kPaper) && ++wrong <= 3) ADD_FAILURE() << "device pixel " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Drawing clipped to a few boxes gives, inside them, the pixels of the same
+// drawing unclipped, and leaves the rest alone: work skipped for lying
+// outside the boxes must never be work that reached into one (a dashed
+// outline's pattern runs on over the pieces it skips).
+TEST(CanvasClipTest, ClippedDrawingMatchesTheUnclippedInsideTheBoxes) {
+    const auto draw = [](TCanvas& c) {
+        c.Pen = TPen{clRed, 3, PenStyle::Solid};
+        c.Brush = TBrush{clYellow, BrushStyle::Solid};
+        for (int i = 0; i < 12; ++i) c.Ellipse(10 + 15 * i, 8 + 6 * i, 24 + 15 * i, 20 + 6 * i);
+        c.Pen = TPen{clBlack, 1, PenStyle::Dot};
+        c.Brush = TBrush{clSilver, BrushStyle::DiagCross};
+        const TPoint zigzag[8] = {{4, 100}, {60, 4}, {70, 110}, {120, 6}, {130, 108}, {190, 10}, {196, 100}, {100, 116}};
+        c.Polygon(zigzag, 7);
+        c.Pen = TPen{clBlue, 1, PenStyle::Dash};
+        c.Rectangle(2, 2, 198, 118);
+        const TPoint path[4] = {{20, 100}, {80, 100}, {80, 105}, {185, 105}};  // begins far from every box
+        c.Polyline(path, 3);
+        c.Pen = TPen{clLime, 6, PenStyle::Solid};
+        c.MoveTo(0, 119);
+        c.LineTo(199, 0);
+        c.Pen = TPen{clMaroon, 2, PenStyle::Solid};
+        c.Arc(30, 30, 170, 100, 170, 65, 30, 65);
+    };
+    const auto start = [](TCanvas& c) {
+        c.setSize(200, 120);
+        c.Pen = TPen{kPaper, 1, PenStyle::Solid};
+        c.Brush = TBrush{kPaper, BrushStyle::Solid};
+        c.Rectangle(0, 0, 200, 120);
+    };
+    TCanvas whole, clipped;
+    start(whole);
+    start(clipped);
+    draw(whole);
+    TBoxList boxes;
+    for (const TRect r : {TRect{5, 5, 12, 9}, TRect{150, 90, 40, 20}, TRect{96, 0, 3, 120}, TRect{0, 60, 200, 2}})
+        boxes.add(r);
+    clipped.setClip(boxes);
+    draw(clipped);
+    clipped.clearClip();
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const TColor want = boxes.covers(TRect{x, y, 1, 1}) ? whole.Pixel(x, y) : kPaper;
+            if (clipped.Pixel(x, y) != want && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The erase before a full paint and the paint's first call: whatever that
+// call is, the picture is the one of the two written one after the other
+// (the reference erases through a clip of the whole canvas, which writes
+// at once).
+TEST(CanvasEraseTest, WhatFollowsAWholeFillSeesItWritten) {
+    const std::function<void(TCanvas&)> steps[] = {
+        [](TCanvas&) {},
+        [](TCanvas& c) {
+            c.Brush = TBrush{clNavy, BrushStyle::Vertical};
+            c.Rectangle(-1, -1, 150, 90);  // the background: all of it
+        },
+        [](TCanvas& c) {
+            c.Brush = TBrush{clNavy, BrushStyle::Vertical};
+            c.Rectangle(10, 10, 150, 90);  // part of it
+        },
+        [](TCanvas& c) {
+            c.setClip(0, 0, 70, 90);
+            c.Brush = TBrush{clNavy, BrushStyle::Vertical};
+            c.Rectangle(-1, -1, 150, 90);
+            c.clearClip();
+        },
+        [](TCanvas& c) {
+            c.Brush = TBrush{clNavy, BrushStyle::DiagCross};
+            c.Rectangle(-1, -1, 150, 90);
+        },
+        [](TCanvas& c) {
+            c.Brush = TBrush{clRed, BrushStyle::Solid};
+            c.FloodFill(5, 5, clBlack);
+        },
+        [](TCanvas& c) {
+            c.Brush = TBrush{clLime, BrushStyle::Solid};
+            c.Ellipse(20, 20, 60, 50);
+        },
+    };
+    for (double ratio : {1.0, 1.5}) {
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            SCOPED_TRACE(testing::Message() << "step " << i << " at " << ratio);
+            TCanvas erased, reference;
+            for (TCanvas* c : {&erased, &reference}) {
+                c->setBackgroundColour(clYellow);
+                c->setSize(150, 90, ratio);
+                c->Pen = TPen{clBlack, 2, PenStyle::Solid};
+                c->Brush = TBrush{kPaper, BrushStyle::Solid};
+            }
+            erased.FillRect(TRect{0, 0, 150, 90});
+            reference.setClip(0, 0, 150, 90);
+            reference.FillRect(TRect{0, 0, 150, 90});
+            reference.clearClip();
+            steps[i](erased);
+            steps[i](reference);
+            int wrong = 0;
+            for (int y = 0; y < 90; ++y)
+                for (int x = 0; x < 150; ++x)
+                    if (erased.Pixel(x, y) != reference.Pixel(x, y) && ++wrong <= 3) ADD_FAILURE() << x << "," << y;
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(erased.lastChange().width, reference.lastChange().width);
+        }
+    }
 }
 
 }  // namespace

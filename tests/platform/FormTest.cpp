@@ -50,6 +50,48 @@ TEST(FormTest, InvalidatedWindowPaintsOnceWhenThePaintIsDelivered) {
     EXPECT_EQ(form.paints, 3);
 }
 
+// A front end shows what a paint drew: the whole window when it was
+// invalidated, else every pass's damaged places, the labels FormPaint moved
+// among them.
+TEST(FormTest, APaintReportsWhereItDrew) {
+    struct Moving : ProbeForm {
+        TLabel* label = nullptr;
+        void FormPaint() override {
+            ProbeForm::FormPaint();
+            if (label && paints == 2) label->setBounds(150, 100, 30, 10);
+        }
+    } form;
+    TLabel label(&form, "label");
+    label.setBounds(10, 10, 30, 10);
+    form.setClientSize(200, 120);
+    form.showWindow();
+    form.paintWindowNow();
+    ASSERT_EQ(form.paintedArea().count, 1);
+    EXPECT_EQ(form.paintedArea().boxes[0].width, 200);
+    EXPECT_EQ(form.paintedArea().boxes[0].height, 120);
+    form.label = &label;
+    form.addDamage(TRect{5, 5, 20, 20});
+    form.paintWindowNow();
+    EXPECT_TRUE(form.paintedArea().covers(TRect{5, 5, 20, 20}));
+    EXPECT_TRUE(form.paintedArea().covers(TRect{150, 100, 30, 10}));  // the pass after FormPaint
+    EXPECT_FALSE(form.paintedArea().covers(TRect{100, 50, 1, 1}));
+}
+
+// A window's picture comes with its first show: a box made hidden at the
+// start holds no pixels, however large its design.
+TEST(FormTest, AWindowNeverShownHasNoPixels) {
+    ProbeForm form;
+    form.setClientSize(632, 447);
+    EXPECT_EQ(form.Canvas.pixels().bits, nullptr);
+    EXPECT_EQ(form.clientWidth(), 632);
+    form.showWindow();
+    EXPECT_EQ(form.Canvas.width(), 632);
+    EXPECT_NE(form.Canvas.pixels().bits, nullptr);
+    form.hideWindow();
+    form.setClientSize(300, 200);  // once shown, it keeps a picture of its size
+    EXPECT_EQ(form.Canvas.width(), 300);
+}
+
 TEST(FormTest, SetBoundsInsideTheResizeHandlerSettlesAtOnce) {
     ProbeForm form;
     form.keepNormalSize = true;

@@ -170,8 +170,10 @@ TEST(WindowPaintRulesTest, NoClientAreaIsLargerThanADisplayCanBe) {
         EXPECT_EQ(form.height(), c.expectedHeight + TForm::kFrameHeight);
         EXPECT_EQ(form.Canvas.height(), c.expectedHeight);
     }
-    // The other ways a size reaches a form.
+    // The other ways a size reaches a form (a shown one: a window never
+    // shown takes its picture with the show).
     HatchForm form;
+    form.showWindow();
     form.setClientSize(INT_MAX, 10);
     EXPECT_EQ(form.clientWidth(), kMax);
     EXPECT_EQ(form.Canvas.width(), kMax);
