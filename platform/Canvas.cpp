@@ -709,7 +709,21 @@ void TCanvas::FloodFill(int x, int y, TColor borderColour) {
     if (sx < 0 || sy < 0 || sx >= w || sy >= h) return;
     const Rgb32 border = opaque(borderColour);
     const auto line = [&](int row) { return d.bits + std::ptrdiff_t(row) * d.stride; };
-    if ((line(sy)[sx] | 0xFF000000u) == border) return;
+    // A clipped fill finds its way only through the clip. Outside it lies
+    // the picture of an earlier paint, not the outline this paint has just
+    // drawn: an empty base slot that now holds a block is outlined there in
+    // black, not silver, so a fill that read it ran round the whole window
+    // and coloured everything in the clip that was not its border, the
+    // floor's red edge under a key letter included.
+    const auto inClip = [&](int px, int py) {
+        if (!d.clipOn) return true;
+        for (int i = 0; i < d.writableCount; ++i) {
+            const Impl::DeviceBox& k = d.writable[i];
+            if (px >= k.x1 && px < k.x2 && py >= k.y1 && py < k.y2) return true;
+        }
+        return false;
+    };
+    if (!inClip(sx, sy) || (line(sy)[sx] | 0xFF000000u) == border) return;
 
     // A scan-line fill with its own stack; `filled` marks what is done, so a
     // brush of the colour already there cannot make it run for ever.
@@ -721,7 +735,7 @@ void TCanvas::FloodFill(int x, int y, TColor borderColour) {
     int minX = sx, maxX = sx, minY = sy, maxY = sy;
     const auto open = [&](int px, int py) {
         return d.filled[std::size_t(py) * std::size_t(w) + std::size_t(px)] == 0 &&
-               (line(py)[px] | 0xFF000000u) != border;
+               (line(py)[px] | 0xFF000000u) != border && inClip(px, py);
     };
     d.seeds.push_back(Point(sx, sy));
     while (!d.seeds.empty()) {

@@ -70,8 +70,9 @@ public:
     void TextRect(const TRect& r, const char* text, Alignment alignment, bool centredVertically);
 
     // Only pixels inside the clip box (client coordinates, right and bottom
-    // exclusive) are written, until the clip is cleared; reading the
-    // picture, as a flood fill does to find its way, still sees all of it.
+    // exclusive) are written, until the clip is cleared. A flood fill also
+    // finds its way only through the clip: one that starts outside it
+    // changes nothing.
     void setClip(int x1, int y1, int x2, int y2);
     // Pixels inside any of the boxes only: a window's damage.
     void setClip(const TBoxList& boxes);

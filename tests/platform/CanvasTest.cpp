@@ -234,17 +234,11 @@ TEST_F(CanvasTest, FloodFillEdgeCasesEndWithoutChange) {
     EXPECT_EQ(coloursIn(0, 0, 200, 120), std::set<TColor>{clLime});
 }
 
-// A paint of part of the window: every way of writing stops at the clip box,
-
-// and only there; drawing after the clip is cleared reaches everywhere.
-
-// The fill finds its way through the whole picture, though it colours only
-
-// what lies in the clip: a region that leaves the box and comes back in is
-
-// filled on both sides.
-
-TEST_F(CanvasTest, ClippedFloodFillSpreadsOutsideTheBox) {
+// A paint of part of the window: the fill finds its way through the clip
+// only. Outside it lies an older picture whose outlines may not be the ones
+// this paint drew, so a region that leaves the box and comes back in is
+// filled on the seed's side only, and a seed outside the box fills nothing.
+TEST_F(CanvasTest, ClippedFloodFillStaysInsideTheBox) {
     canvas.Pen = TPen{clRed, 1, PenStyle::Solid};
     canvas.Brush.color = kPaper;
     canvas.Rectangle(20, 20, 180, 100);  // a red frame
@@ -255,8 +249,16 @@ TEST_F(CanvasTest, ClippedFloodFillSpreadsOutsideTheBox) {
     canvas.FloodFill(80, 30, clRed);
     canvas.clearClip();
     EXPECT_EQ(canvas.Pixel(80, 30), clYellow);
-    EXPECT_EQ(canvas.Pixel(120, 30), clYellow);  // beyond the wall, reached from below
+    EXPECT_EQ(canvas.Pixel(139, 49), kPaper);  // beyond the wall, reached only from below
+    EXPECT_EQ(canvas.Pixel(60, 49), clYellow);
     EXPECT_EQ(canvas.Pixel(50, 30), kPaper);
+    EXPECT_EQ(canvas.Pixel(80, 70), kPaper);
+
+    canvas.setClip(60, 20, 140, 50);
+    canvas.Brush.color = clLime;
+    canvas.FloodFill(80, 70, clRed);  // below the box
+    canvas.clearClip();
+    EXPECT_EQ(coloursIn(60, 20, 140, 50), (std::set<TColor>{clYellow, clRed, kPaper}));
     EXPECT_EQ(canvas.Pixel(80, 70), kPaper);
 }
 

@@ -86,6 +86,35 @@ TEST_F(Paint, EmptiedColumnGetsItsFloorStripBack) {
     }
 }
 
+// A paint of the key letters alone (their look changed) redraws the floor
+// under them, then the base's empty slots, filled until silver: outside the
+// paint lies the last picture, where the slot of a block that went up is
+// outlined in black. Such a fill must not wipe the floor's edge under the
+// letters, or the next emptied column's floor runs over the whole window.
+TEST_F(Paint, EmptiedColumnAfterAPaintOfTheKeyLettersKeepsItsFloor) {
+    const auto maroon = [&] {
+        const platform::TPixels p = f().Canvas.pixels();
+        long n = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) n += (p.bits[y * p.stride + x] & 0xFFFFFFu) == clMaroon;
+        return n;
+    };
+    for (int shape : {kPyramids, kBlocks, kCylinders}) {
+        show(3, shape, kSmallBoard);
+        for (const platform::TLabel* key : {&f().ZLabel, &f().XLabel, &f().CLabel, &f().VLabel})
+            f().addDamage(key->rectInForm());
+        f().deliverPendingPaint();
+
+        f().eraseBlock(1, 0);
+        b().cells[1][0].size = -1;
+        b().columnTop[1] = -1;
+        f().drawEmptyColumn(1);
+        const long drawn = maroon();
+        f().paintNow();
+        EXPECT_EQ(drawn, maroon()) << "shape " << shape;
+    }
+}
+
 TEST_F(Paint, SelectedRunIsOutlinedInSilverUntilTheNextRepaint) {
     show(3, kPyramids, kSmallBoard);
     const Point* cell = f().geo.pyramidCell[0][2][4];
