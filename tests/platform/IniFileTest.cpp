@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -380,6 +381,10 @@ TEST_F(IniFileTest, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
     ASSERT_TRUE(save(0));
     std::mt19937 random(20240611u);
     int lastSeen = 0, killedWithTempFile = 0;
+    // A busy machine (the sanitizers, every core taken) can let a kill come
+    // before the child has saved once; each round without progress gives
+    // the next child longer, so the saves go on whatever the machine's pace.
+    int roundsWithoutProgress = 0;
     constexpr int kKills = 300;
     for (int round = 0; round < kKills; ++round) {
         const pid_t child = ::fork();
@@ -388,7 +393,8 @@ TEST_F(IniFileTest, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
             for (int value = lastSeen + 1;; ++value)
                 if (!save(value)) ::_exit(2);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
+        const int slowMachineExtra = std::min(roundsWithoutProgress, 50) * 2000;
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000 + slowMachineExtra));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -397,6 +403,7 @@ TEST_F(IniFileTest, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
         const int value = TIniFile(path).ReadInteger("Form", "key0", -1);
         ASSERT_GE(value, lastSeen) << "round " << round;
         ASSERT_EQ(read(), contents(value)) << "round " << round;
+        roundsWithoutProgress = value > lastSeen ? 0 : roundsWithoutProgress + 1;
         lastSeen = value;
         if (filesInDir() > 1) ++killedWithTempFile;
     }
