@@ -142,6 +142,19 @@ QImage imageOf(const TPixels& pixels) {
 
 // ---- Text ---------------------------------------------------------------------
 
+namespace {
+
+// A font kept past the call that passed it, with its own copy of the name
+// (a caller's name may not outlive the call).
+template <std::size_t N>
+void keepFont(TFont& kept, char (&nameCopy)[N], const TFont& f) {
+    std::strncpy(nameCopy, f.name ? f.name : "", N - 1);
+    kept = f;
+    kept.name = nameCopy;
+}
+
+}  // namespace
+
 struct QtTextWriter::Impl {
     // One painter for each canvas written to lately, open on its pixels.
     struct Target {
@@ -199,9 +212,7 @@ struct QtTextWriter::Impl {
         CachedBoxText& t = boxTexts[nextBoxText];
         nextBoxText = (nextBoxText + 1) % kCachedBoxTexts;
         std::strncpy(t.text, s, sizeof t.text - 1);
-        std::strncpy(t.fontName, f.name ? f.name : "", sizeof t.fontName - 1);
-        t.font = f;
-        t.font.name = t.fontName;
+        keepFont(t.font, t.fontName, f);
         t.width = w;
         t.height = h;
         t.flags = flags;
@@ -270,9 +281,7 @@ struct QtTextWriter::Impl {
     static void useFont(Target& t, const TFont& f) {
         if (t.fontSet && sameFont(f, t.font)) return;
         t.fontSet = true;
-        std::strncpy(t.fontName, f.name ? f.name : "", sizeof t.fontName - 1);
-        t.font = f;
-        t.font.name = t.fontName;
+        keepFont(t.font, t.fontName, f);
         t.painter.setFont(toQFont(f));
     }
 
@@ -296,9 +305,7 @@ struct QtTextWriter::Impl {
         CachedText& t = texts[nextText];
         nextText = (nextText + 1) % kCachedTexts;
         std::strncpy(t.text, s, sizeof t.text - 1);
-        std::strncpy(t.fontName, f.name ? f.name : "", sizeof t.fontName - 1);
-        t.font = f;
-        t.font.name = t.fontName;
+        keepFont(t.font, t.fontName, f);
         t.background = background;
         t.dpr = dpr;
         const QFont qfont = toQFont(f);
