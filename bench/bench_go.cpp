@@ -1,9 +1,20 @@
 // One GO (its rejections and search included) per size, over 10,000
 // consecutive deals from the default records, sound off, nothing drawn.
+//
+// The worst of 10,000 is one deal's time, and on a shared machine one
+// preemption (a scheduler tick, 4 ms) lands in nearly every pass over the
+// deals: the worst of a pass, or the median of the passes' worsts, is then
+// the neighbours' figure. So the same 10,000 deals are played in several
+// passes, each GO's time is the median of its passes, and the worst and the
+// mean are taken over those medians: a stall hits one pass of a deal, a
+// slow deal is slow in all of them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <vector>
 
 #include "game/QuorvelUnit.h"
 #include "platform/Sound.h"
@@ -11,35 +22,62 @@
 
 namespace {
 
+constexpr int kDeals = 10000;
+constexpr int kPasses = 5;  // odd: the median is one pass's time
+
 void ensureApplication() {
     quorvel::test::startHeadless();
     quorvel::test::recordSoundsAndMessages();
 }
 
+struct Pass {
+    std::vector<double> us;                      // each GO's time
+    std::vector<std::array<std::int32_t, 6>> dealt;  // the sequence state after it
+};
+
+Pass playDeals(int n) {
+    quorvel::resetSequenceResume();
+    quorvel::TJForm game(quorvel::GameOptions{});  // default records, never shown
+    game.changeGameSize(n);
+    game.soundOn = 0;
+    game.Canvas.setSize(0, 0);  // nothing drawn: the canvas ignores every call
+    Pass pass;
+    pass.us.resize(kDeals);
+    pass.dealt.resize(kDeals);
+    for (int i = 0; i < kDeals; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        game.newDeal();
+        pass.us[i] = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        game.deals.workingState(n, pass.dealt[i].data());
+        platform::clearRecordedSounds();
+    }
+    return pass;
+}
+
 void BM_GoTenThousandDeals(benchmark::State& state) {
     ensureApplication();
     const int n = int(state.range(0));
-    double worst = 0, total = 0;
-    long deals = 0;
-    for (auto _ : state) {
-        quorvel::resetSequenceResume();
-        quorvel::TJForm game(quorvel::GameOptions{});  // default records, never shown
-        game.changeGameSize(n);
-        game.soundOn = 0;
-        game.Canvas.setSize(0, 0);  // nothing drawn: the canvas ignores every call
-        for (int i = 0; i < 10000; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            game.newDeal();
-            const double us =
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-            worst = std::max(worst, us);
-            total += us;
-            ++deals;
-            platform::clearRecordedSounds();
+    std::vector<Pass> passes;
+    for (auto _ : state)
+        for (int p = 0; p < kPasses; ++p) passes.push_back(playDeals(n));
+    for (const Pass& p : passes) {
+        if (p.dealt != passes.front().dealt) {
+            state.SkipWithError("the passes dealt different games: their times cannot be set side by side");
+            return;
         }
     }
-    state.counters["mean_us"] = total / double(deals);
+    double worst = 0, total = 0;
+    std::vector<double> times(passes.size());
+    for (int i = 0; i < kDeals; ++i) {
+        for (std::size_t p = 0; p < passes.size(); ++p) times[p] = passes[p].us[i];
+        const auto middle = times.begin() + std::ptrdiff_t(times.size() / 2);
+        std::nth_element(times.begin(), middle, times.end());
+        worst = std::max(worst, *middle);
+        total += *middle;
+    }
+    state.counters["mean_us"] = total / kDeals;
     state.counters["max_us"] = worst;
+    state.counters["passes"] = double(passes.size());
 }
 BENCHMARK(BM_GoTenThousandDeals)->Arg(3)->Arg(4)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
 

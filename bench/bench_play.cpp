@@ -164,8 +164,30 @@ void playArgs(benchmark::internal::Benchmark* b) {
         for (int n : {3, 4, 5}) b->Args({n, height});
 }
 
-BENCHMARK(BM_PlayFullPaint)->Apply(fullPaintArgs)->MinTime(0.2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayStackMove)->Apply(playArgs)->MinTime(0.2)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayMoveUpCascade)->Apply(playArgs)->MinTime(0.2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Each case's mean is taken five times and run.py reads the median of the
+// five: a neighbour's burst on the shared machine moves one mean, not the
+// figure.
+constexpr int kRepetitions = 5;
+
+BENCHMARK(BM_PlayFullPaint)
+    ->Apply(fullPaintArgs)
+    ->MinTime(0.2)
+    ->Repetitions(kRepetitions)
+    ->DisplayAggregatesOnly()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayStackMove)
+    ->Apply(playArgs)
+    ->MinTime(0.2)
+    ->UseManualTime()
+    ->Repetitions(kRepetitions)
+    ->DisplayAggregatesOnly()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayMoveUpCascade)
+    ->Apply(playArgs)
+    ->MinTime(0.2)
+    ->UseManualTime()
+    ->Repetitions(kRepetitions)
+    ->DisplayAggregatesOnly()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

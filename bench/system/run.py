@@ -17,14 +17,27 @@ How the figures are taken:
   picture sent. Run with 1 ms wave files beside the game (the start-up check's
   cues aside: that is the figure with a budget) and with the real ones; the
   difference is what the two cues cost before anything is seen.
+- Exec to the finished start screen: to the first picture after which the
+  window shows, pixel for pixel, the game's own start screen, as quorvel-cli
+  draws it (`start`, a resize to the real window's size, `png`) with the same
+  settings. The probe is handed that picture and compares every put with it
+  as it is sent; the time its comparing took is taken off the figure. A
+  window in its colour alone, or the controls at their design places without
+  the board, differ. Taken with 1 ms and with the real wave files, and with
+  SDL's audio unable to open a device (the ALSA driver sent to a device that
+  does not exist): the start-up check then fails and the game shows its
+  warning box, which the bench closes as soon as it appears; the time to
+  that box is its own line.
 - Resident memory: VmRSS 5 s after start, and again after 1,000 GOs.
 - Idle wake-ups: context switches (voluntary and not) of all the process's
   threads over 10 s, from 5 s after start, sound option off.
 - Space to frame: from the program reading the key press to the last picture
-  it sends in answer; CPU per GO: the process's CPU time over 1,000 GOs.
+  it sends in answer, the median of 20; CPU per GO: the process's CPU time
+  over 1,000 GOs, sent in five runs of 200, the median of the five.
 - Pixels sent per GO: the area of the pictures sent over the 1,000 GOs, per
   GO, beside the window's area: a GO redraws the board, not the window.
-- Medians over paired runs: the machine is shared.
+- Medians over paired runs: the machine is shared. The in-process figures
+  are the medians of their cases' repetitions.
 """
 import argparse
 import json
@@ -46,6 +59,9 @@ MB = 1024 * 1024
 # Budgets: extra memory over the minimal program's, per screen height.
 EXTRA_RSS_MB = {1080: 15, 2160: 35}
 FIRST_FRAME_RATIO = 1.3
+# The finished start screen, against the minimal window's first frame, at 1080p.
+FINISHED_RATIO = 1.5
+FINISHED_BUDGET_HEIGHT = 1080
 SPACE_TO_FRAME_MS = {1080: 5.0}
 CPU_PER_GO_MS = 3.0
 GO_WORST_MS = 1.0
@@ -58,8 +74,17 @@ IDLE_S = 10
 SPACE_SAMPLES = 20
 SPACE_GAP_S = 0.25
 GO_COUNT = 1000
+GO_RUNS = 5
 GO_KEY_DELAY_MS = 15
 BURST_GAP_NS = 100_000_000
+
+# The window's design is 640 pixels wide outside and 632 inside: the outer
+# width the game lays out by is the client width and this.
+FRAME_WIDTH = 640 - 632
+AUDIO_DUMMY = {"SDL_AUDIODRIVER": "dummy"}
+AUDIO_NO_DEVICE = {"SDL_AUDIODRIVER": "alsa", "AUDIODEV": "quorvel-bench-no-such-device"}
+WARNING_CAPTION = "Missing Wave File"
+BOX_WAIT_S = 3
 
 
 def now_ns():
@@ -112,6 +137,26 @@ class Display:
         subprocess.run(["xdotool", "key", *args], env=self.env(), stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
 
+    def xdotool(self, *args):
+        """xdotool's answer, or "" when it has none."""
+        try:
+            r = subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True, timeout=10)
+        except subprocess.TimeoutExpired:
+            return ""
+        return r.stdout if r.returncode == 0 else ""
+
+    def windows(self, pid, name=None):
+        args = ["search", "--all", "--pid", str(pid)] + (["--name", name] if name else [])
+        return [int(w) for w in self.xdotool(*args).split() if w.isdigit()]
+
+    def client_size(self, window):
+        fields = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", str(window))
+                      .splitlines() if "=" in line)
+        try:
+            return int(fields["WIDTH"]), int(fields["HEIGHT"])
+        except (KeyError, ValueError):
+            return None
+
     def __exit__(self, *exc):
         for p in reversed(self.procs):
             stop(p)
@@ -159,36 +204,41 @@ def reset_settings(folder, size):
         f.write(f"[Form]\nsoundon=0\nhintson=1\nspotson=1\nautoon=1\nshape=0\nnsize={size}\n")
 
 
+class Goal:
+    """The picture the probe compares the window with (raw, four bytes a pixel)."""
+
+    def __init__(self, width, height, path):
+        self.width, self.height, self.path = width, height, path
+
+    def spec(self):
+        return f"{self.width} {self.height} {self.path}"
+
+
 class Run:
     """One program started under the probe."""
 
-    def __init__(self, display, exe, probe, work):
+    def __init__(self, display, exe, probe, work, audio=AUDIO_DUMMY, goal=None):
         fd, self.log = tempfile.mkstemp(prefix="frames-", suffix=".log", dir=work)
         os.close(fd)
-        env = display.env({"QUORVEL_FRAME_LOG": self.log, "LD_PRELOAD": probe, "SDL_AUDIODRIVER": "dummy"})
+        extra = dict(audio, QUORVEL_FRAME_LOG=self.log, LD_PRELOAD=probe)
+        if goal is not None:
+            extra["QUORVEL_FRAME_GOAL"] = goal.spec()
+        env = display.env(extra)
         self.start = now_ns()
         self.proc = subprocess.Popen([exe], env=env, cwd=os.path.dirname(exe), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         self.pid = self.proc.pid
 
-    def events(self):
-        out = []
+    def lines(self):
         with open(self.log) as f:
-            for line in f:
-                parts = line.split()
-                if len(parts) >= 2 and parts[1].isdigit():
-                    out.append((parts[0], int(parts[1])))
-        return out
+            return [line.split() for line in f]
+
+    def events(self):
+        return [(p[0], int(p[1])) for p in self.lines() if len(p) >= 2 and p[1].isdigit()]
 
     def picture_pixels(self, since):
         """The area of the pictures sent after `since` (monotonic ns)."""
-        total = 0
-        with open(self.log) as f:
-            for line in f:
-                parts = line.split()
-                if len(parts) >= 4 and parts[0] == "P" and int(parts[1]) > since:
-                    total += int(parts[2]) * int(parts[3])
-        return total
+        return sum(int(p[2]) * int(p[3]) for p in self.lines() if len(p) >= 4 and p[0] == "P" and int(p[1]) > since)
 
     def first(self, kind):
         for k, t in self.events():
@@ -249,16 +299,109 @@ class Run:
         os.unlink(self.log)
 
 
-def first_frame(display, exe, probe, work):
-    """Exec to first picture sent, and to the window's first expose (ms)."""
+def finished_at(lines):
+    """(when the window first showed the goal, less the probe's comparing
+    before then; the fewest pixels any picture left differing)."""
+    spent, closest = 0, None
+    for p in lines:
+        if p[0] != "P" or len(p) < 9 or p[7] == "-1":
+            continue
+        closest = int(p[7]) if closest is None else min(closest, int(p[7]))
+        if p[7] == "0":
+            return int(p[1]) - spent, 0
+        spent += int(p[8])
+    return None, closest
+
+
+def close_warning_box(display, run, lines):
+    """When the game's warning box has been mapped: closes it as a player
+    would (Return) and gives when it was mapped; else None."""
+    maps = [(int(p[1]), int(p[2])) for p in lines if p[0] == "M" and len(p) >= 3]
+    if len(maps) < 2:  # the game's own window comes first
+        return None
+    boxes = set(display.windows(run.pid, WARNING_CAPTION))
+    for t, window in maps:
+        if window in boxes:
+            display.xdotool("windowactivate", "--sync", str(window), "key", "Return")
+            return t
+    return None
+
+
+def start_up(display, exe, probe, work, goal=None, audio=AUDIO_DUMMY):
+    """One start (ms from exec): to the first picture sent ("first"), the
+    first expose ("exposed"); with a goal, to the finished start screen
+    ("finished", with "closest" the fewest pixels off while it is not seen);
+    without an audio device, to the warning box ("box")."""
+    run = Run(display, exe, probe, work, audio, goal)
+    want_box = audio is AUDIO_NO_DEVICE
+    out = {}
+    try:
+        deadline = time.time() + STARTUP_TIMEOUT_S
+        seen_at = None  # when all but the box had been seen
+        while time.time() < deadline and run.proc.poll() is None:
+            lines = run.lines()
+            if want_box and "box" not in out:
+                box = close_warning_box(display, run, lines)
+                if box is not None:
+                    out["box"] = (box - run.start) / 1e6
+            seen = finished_at(lines)[0] is not None if goal else any(p[0] == "P" for p in lines)
+            if seen and (not want_box or "box" in out):
+                break
+            if seen:
+                # The box may come after the finished screen, and soon.
+                seen_at = seen_at or time.time()
+                if time.time() - seen_at > BOX_WAIT_S:
+                    break
+            time.sleep(0.005)
+        lines = run.lines()
+        frame, exposed = run.first("P"), run.first("E")
+        out["first"] = (frame - run.start) / 1e6 if frame else None
+        out["exposed"] = (exposed - run.start) / 1e6 if exposed else None
+        if goal is not None:
+            finished, closest = finished_at(lines)
+            out["finished"] = (finished - run.start) / 1e6 if finished else None
+            out["closest"] = closest
+        return out
+    finally:
+        run.close()
+
+
+def window_client_size(display, exe, probe, work):
+    """The client size of the program's largest window once it has settled."""
     run = Run(display, exe, probe, work)
     try:
         if not run.wait_for("P"):
-            return None, None
-        frame, exposed = run.first("P"), run.first("E")
-        return ((frame - run.start) / 1e6, (exposed - run.start) / 1e6 if exposed else None)
+            return None
+        run.wait_quiet(0.3, timeout=10)
+        sizes = [display.client_size(w) for w in display.windows(run.pid)]
+        sizes = [s for s in sizes if s]
+        return max(sizes, key=lambda s: s[0] * s[1]) if sizes else None
     finally:
         run.close()
+
+
+def make_goal(build, work, folder, size, client, screen):
+    """The start screen of the game in `folder` (its settings, its waves) at
+    the window's client size, as quorvel-cli draws it, in the probe's raw
+    form; None when it cannot be made."""
+    width, height = client
+    png = os.path.join(work, f"goal-{size}-{width}x{height}.png")
+    raw = png[:-len(".png")] + ".bgra"
+    settings = os.path.join(work, f"goal-{size}.DAT")
+    shutil.copy2(os.path.join(folder, "quorvel.DAT"), settings)
+    commands = f"start\nresize {width + FRAME_WIDTH} {height} maximized\npng {png}\n"
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    try:
+        subprocess.run([os.path.join(build, "quorvel-cli"), "--settings", settings, "--waves", folder,
+                        "--screen", f"{screen[0]}x{screen[1]}"], input=commands, text=True, env=env,
+                       capture_output=True, timeout=60, check=True)
+        subprocess.run(["convert", png, "-depth", "8", f"bgra:{raw}"], capture_output=True, timeout=60,
+                       check=True)
+    except (OSError, subprocess.SubprocessError):
+        return None
+    if os.path.getsize(raw) != width * height * 4:
+        return None
+    return Goal(width, height, raw)
 
 
 def idle_switches(run):
@@ -319,14 +462,18 @@ def play_figures(display, run):
     answers = answer_times(events, keys)
     if answers:
         r["space"] = statistics.median(answers)
-    keys_before = sum(1 for k, _ in run.events() if k == "K")
-    cpu0 = run.cpu_ns()
     since = now_ns()
-    display.key("--delay", str(GO_KEY_DELAY_MS), *(["space"] * GO_COUNT))
-    run.wait_for("K", keys_before + GO_COUNT, timeout=120)
-    run.wait_quiet()
-    r["cpu_go"] = (run.cpu_ns() - cpu0) / 1e6 / GO_COUNT
-    r["pixels_go"] = run.picture_pixels(since) / GO_COUNT
+    cpu = []
+    per_run = GO_COUNT // GO_RUNS
+    for _ in range(GO_RUNS):
+        keys_before = sum(1 for k, _ in run.events() if k == "K")
+        cpu0 = run.cpu_ns()
+        display.key("--delay", str(GO_KEY_DELAY_MS), *(["space"] * per_run))
+        run.wait_for("K", keys_before + per_run, timeout=120)
+        run.wait_quiet()
+        cpu.append((run.cpu_ns() - cpu0) / 1e6 / per_run)
+    r["cpu_go"] = statistics.median(cpu)
+    r["pixels_go"] = run.picture_pixels(since) / (per_run * GO_RUNS)
     r["rss_1000"] = run.rss_mb()
     return r
 
@@ -336,37 +483,59 @@ def median(values):
     return statistics.median(values) if values else None
 
 
+# The game's start-ups: which wave files beside it, which audio.
+START_KINDS = ("short", "real", "nodev")
+START_FIGURES = ("first", "exposed", "finished", "box")
+
+
+def start_goals(build, probe, work, folders, display):
+    """Per size, the finished start screen at the real window's size."""
+    for n in SIZES:
+        reset_settings(folders[n], n)
+    client = window_client_size(display, os.path.join(folders[SIZES[0]], "quorvel"), probe, work)
+    if client is None:
+        return {n: None for n in SIZES}
+    return {n: make_goal(build, work, folders[n], n, client, (display.width, display.height)) for n in SIZES}
+
+
 def measure_screen(build, probe, work, width, height, runs):
     minimal = os.path.join(build, "bench", "system", "minimal-window")
     short = {n: game_folder(build, work, n, False) for n in SIZES}
     real = {n: game_folder(build, work, n, True) for n in SIZES}
-    res = {"minimal": {}, "game": {n: {} for n in SIZES}}
+    kinds = {"short": (short, AUDIO_DUMMY), "real": (real, AUDIO_DUMMY), "nodev": (real, AUDIO_NO_DEVICE)}
+    res = {"minimal": {}, "game": {n: {} for n in SIZES}, "missed": {}}
     with Display(width, height) as display:
-        samples = {"min": [], "min_exp": []}
-        for n in SIZES:
-            for key in ("short", "real", "short_exp", "real_exp"):
-                samples[(n, key)] = []
+        goals = start_goals(build, probe, work, short, display)
+        samples = {}
         # Paired: every round starts each program once, the order turning.
         for round_ in range(runs):
-            order = [("min", None)] + [(kind, n) for n in SIZES for kind in ("short", "real")]
+            order = [("min", None)] + [(kind, n) for n in SIZES for kind in START_KINDS]
             if round_ % 2:
                 order.reverse()
             for kind, n in order:
                 if kind == "min":
-                    f, e = first_frame(display, minimal, probe, work)
-                    samples["min"].append(f)
-                    samples["min_exp"].append(e)
+                    got = start_up(display, minimal, probe, work)
                 else:
-                    folder = short[n] if kind == "short" else real[n]
-                    reset_settings(folder, n)
-                    f, e = first_frame(display, os.path.join(folder, "quorvel"), probe, work)
-                    samples[(n, kind)].append(f)
-                    samples[(n, kind + "_exp")].append(e)
-        res["minimal"]["first"] = median(samples["min"])
-        res["minimal"]["exposed"] = median(samples["min_exp"])
+                    folders, audio = kinds[kind]
+                    reset_settings(folders[n], n)
+                    got = start_up(display, os.path.join(folders[n], "quorvel"), probe, work, goals[n], audio)
+                for what, value in got.items():
+                    samples.setdefault((kind, n, what), []).append(value)
+        res["minimal"]["first"] = median(samples.get(("min", None, "first"), []))
+        res["minimal"]["exposed"] = median(samples.get(("min", None, "exposed"), []))
         for n in SIZES:
-            for key in ("short", "real", "short_exp", "real_exp"):
-                res["game"][n][key] = median(samples[(n, key)])
+            for kind in START_KINDS:
+                for what in START_FIGURES:
+                    res["game"][n][f"{kind}_{what}"] = median(samples.get((kind, n, what), []))
+                if goals[n] is None:
+                    res["missed"][(kind, n)] = "no picture of the start screen to compare with"
+                    continue
+                finished = samples.get((kind, n, "finished"), [])
+                missed = sum(1 for v in finished if v is None)
+                if missed:
+                    closest = min((v for v in samples.get((kind, n, "closest"), []) if v is not None), default=None)
+                    res["missed"][(kind, n)] = (f"not seen in {missed} of {len(finished)} starts" +
+                                                (f" (closest: {closest} pixels off)" if closest is not None else ""))
         res["minimal"].update(session(display, minimal, probe, work, play=False))
         for n in SIZES:
             reset_settings(short[n], n)
@@ -383,14 +552,20 @@ def read_bench(path):
             data = json.load(f)
     except (OSError, ValueError):
         return {}
-    out = {}
+    out, medians = {}, {}
     for b in data.get("benchmarks", []):
-        if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
+        if b.get("error_occurred"):
+            continue
+        aggregate = b.get("run_type", "iteration") == "aggregate"
+        if aggregate and b.get("aggregate_name") != "median":
             continue
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
-        # The name without the run options (min_time:, iterations:, manual_time).
-        name = "/".join(p for p in b["name"].split("/") if ":" not in p and p != "manual_time")
-        out[name] = dict(b, real_ms=b["real_time"] * scale)
+        # The name without the run options (min_time:, iterations:, repeats:, manual_time).
+        run_name = b.get("run_name", b["name"])
+        name = "/".join(p for p in run_name.split("/") if ":" not in p and p != "manual_time")
+        (medians if aggregate else out)[name] = dict(b, real_ms=b["real_time"] * scale)
+    # A repeated case: the median of its repetitions, not its last one.
+    out.update(medians)
     return out
 
 
@@ -409,6 +584,10 @@ def fmt(v, unit, digits=1):
     if unit == "Mpx":
         return f"{v / 1e6:.2f} Mpx"
     return f"{v:.{digits}f} ms"
+
+
+def difference(figures, a, b):
+    return figures[a] - figures[b] if figures.get(a) is not None and figures.get(b) is not None else None
 
 
 def verdict(value, limit):
@@ -441,6 +620,7 @@ def main():
                     print(f"  skipped: {e}")
 
     rows = []  # (figure, screen, [cells for N=3,4,5], minimal, budget)
+    notes = []
 
     def cell(value, unit, limit=None, digits=1):
         return fmt(value, unit, digits) + verdict(value, limit)
@@ -454,15 +634,29 @@ def main():
         mf = m.get("first")
         limit = mf * FIRST_FRAME_RATIO if mf else None
         rows.append(("exec to first frame, 1 ms cues", tag,
-                     [cell(g[n].get("short"), "ms", limit) for n in SIZES], fmt(mf, "ms"),
+                     [cell(g[n].get("short_first"), "ms", limit) for n in SIZES], fmt(mf, "ms"),
                      f"<= {FIRST_FRAME_RATIO} x minimal"))
-        rows.append(("exec to first frame, real cues", tag, [cell(g[n].get("real"), "ms") for n in SIZES],
+        rows.append(("exec to first frame, real cues", tag, [cell(g[n].get("real_first"), "ms") for n in SIZES],
                      fmt(mf, "ms"), "-"))
         rows.append(("  of which the start-up cues", tag,
-                     [cell(g[n]["real"] - g[n]["short"] if g[n].get("real") and g[n].get("short") else None,
-                           "ms") for n in SIZES], "-", "-"))
+                     [cell(difference(g[n], "real_first", "short_first"), "ms") for n in SIZES], "-", "-"))
         rows.append(("exec to window exposed, real cues", tag,
-                     [cell(g[n].get("real_exp"), "ms") for n in SIZES], fmt(m.get("exposed"), "ms"), "-"))
+                     [cell(g[n].get("real_exposed"), "ms") for n in SIZES], fmt(m.get("exposed"), "ms"), "-"))
+        # The minimal window's first picture is its finished one.
+        base = screens.get(FINISHED_BUDGET_HEIGHT, {}).get("minimal", {}).get("first")
+        flimit = base * FINISHED_RATIO if base and height == FINISHED_BUDGET_HEIGHT else None
+        fbudget = f"<= {FINISHED_RATIO} x minimal" if height == FINISHED_BUDGET_HEIGHT else "-"
+        for kind, name in (("short", "1 ms cues"), ("real", "real cues"), ("nodev", "no audio device")):
+            rows.append((f"exec to finished start screen, {name}", tag,
+                         [cell(g[n].get(f"{kind}_finished"), "ms", flimit) for n in SIZES], fmt(mf, "ms"), fbudget))
+            if kind == "real":
+                rows.append(("  of which the start-up cues", tag,
+                             [cell(difference(g[n], "real_finished", "short_finished"), "ms") for n in SIZES],
+                             "-", "-"))
+        rows.append(("exec to warning box, no audio device", tag,
+                     [cell(g[n].get("nodev_box"), "ms") for n in SIZES], "-", "-"))
+        for (kind, n), why in sorted(s.get("missed", {}).items()):
+            notes.append(f"{tag} N={n} {kind}: finished start screen {why}")
         mr = m.get("rss_start")
         rlimit = mr + EXTRA_RSS_MB[height] if mr else None
         for key, name in (("rss_start", "resident memory 5 s after start"),
@@ -516,9 +710,11 @@ def main():
             lines.append("|" + "|".join("-" * (w + 2) for w in widths) + "|")
     text = "\n".join(lines)
     print()
-    print(f"Quorvel beside a minimal Qt window (medians of {args.runs} paired start-ups; "
-          "real windows under Xvfb + openbox, SDL dummy audio)")
+    print(f"Quorvel beside a minimal Qt window (medians of {args.runs} paired start-ups and of the in-process "
+          "cases' repetitions; real windows under Xvfb + openbox, SDL dummy audio unless said)")
     print(text)
+    for note in notes:
+        print(note)
     with open(os.path.join(build, "bench", "system-figures.md"), "w") as f:
         f.write(text + "\n")
     return 0
