@@ -239,7 +239,7 @@ private:
 
 // Runs under the folder's lock: a new file of ours that is there now was
 // left by a save that was killed. One that something still holds a lock on
-// (a game of an older make, which locks only its own file) is kept.
+// (a game that tired of waiting for the folder's lock) is kept.
 void removeStaleTempFiles(const std::string& folder, const std::string& name) {
     DIR* d = ::opendir(folder.c_str());
     if (d == nullptr) return;
@@ -407,8 +407,8 @@ bool TIniFile::updateFile() {
     std::string temp = folder + "/" + tempPrefix(name) + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    // For a game that went on without the folder's lock, and for games of an
-    // older make, which lock only their own new file.
+    // Should this game have gone on without the folder's lock, the clean-up
+    // of the game that holds it still leaves this file alone.
     ::flock(fd, LOCK_EX);
     // The new file gets the old one's permissions and owner, or the usual
     // permissions.
