@@ -29,6 +29,7 @@
 #include <cstring>
 
 #include "desktop/SdlSound.h"
+#include "desktop/SessionEnd.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
@@ -396,6 +397,7 @@ void startQtApplication(int& argc, char** argv) {
 void startDesktop(int& argc, char** argv) {
     if (QApplication::instance() == nullptr) startWindowSystem(argc, argv);
     finishStart();
+    watchForSessionEnd();
     // Never destroyed: forms and canvases may outlive the program's statics.
     static auto* const desktop = new DesktopFrontEnd;
     useFrontEnd(desktop);
@@ -592,9 +594,16 @@ void DesktopFrontEnd::pixelsGone(const TPixels& pixels) { text_.forget(pixels); 
 
 bool DesktopFrontEnd::playCue(const char* waveName) { return playCueFile(waveName); }
 
+// The texts are the game's own or hold a file's path: UTF-8, shown as they
+// are, never read as markup.
 void DesktopFrontEnd::warningBox(const char* caption, const char* text) {
+    if (displayGone()) {
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+        return;
+    }
     syncAllForms();
-    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(caption), QString::fromLatin1(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(caption), QString::fromUtf8(text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -469,7 +469,7 @@ void bevel(QPainter& p, QRect& r, BevelKind kind, int width) {
 void paintLabel(QPainter& p, const TLabel& label, const QRect& rect) {
     if (label.paintedOnCanvas()) return;  // the form paints it on its canvas
     if (!label.transparent()) p.fillRect(rect, toQColor(label.color()));
-    const TFont& f = label.font();
+    const TFont f = label.captionFont(rect.width());
     p.setFont(toQFont(f));
     int flags = Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces;
     flags |= label.alignment() == Alignment::Center  ? Qt::AlignHCenter
@@ -507,7 +507,7 @@ void drawPictureAndCaption(QPainter& p, const TControl& control, QRect area, con
         p.drawPixmap(pictureRect.topLeft(), pixmap);
     }
     if (caption.isEmpty()) return;
-    const TFont& f = control.font();
+    const TFont f = control.captionFont(textArea.width());
     p.setFont(toQFont(f));
     p.setPen(toQColor(greyed ? kShadow : f.color));
     p.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces, caption);
@@ -538,7 +538,7 @@ void paintPanel(QPainter& p, const TPanel& panel, const QRect& rect) {
     r.adjust(panel.borderWidth(), panel.borderWidth(), -panel.borderWidth(), -panel.borderWidth());
     bevel(p, r, panel.bevelInner(), panel.bevelWidth());
     if (panel.caption()[0] == '\0') return;
-    const TFont& f = panel.font();
+    const TFont f = panel.captionFont(r.width());
     p.setFont(toQFont(f));
     p.setPen(toQColor(f.color));
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces, text(panel.caption()));

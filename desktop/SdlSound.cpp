@@ -1,6 +1,10 @@
 // The desktop's play-sound call on SDL's audio subsystem: load the wave file, open the
 // default device in the file's own format, queue it and sleep until the
-// device has played it all. Nothing is ever printed: SDL's log goes nowhere,
+// device has played it all. A machine without a sound device (no speakers,
+// a virtual machine) still has the files: there the cue sleeps for its
+// length as if heard, since the game's pacing with sound on is the length
+// of its cues, and only a file that is missing or broken fails. Nothing is
+// ever printed: SDL's log goes nowhere,
 // and the audio back ends' own chatter on stderr is muted while a device is
 // opened. A device left open keeps SDL's audio thread waking many times a
 // second, so it is closed once the game has been quiet for a moment.
@@ -12,13 +16,14 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
-
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -43,7 +48,7 @@ constexpr int kMaxPath = PATH_MAX;
 // takes a window for hung.
 constexpr Uint32 kMaxCueMs = 3000;
 // A device that stops taking data holds the game at most this much longer.
-constexpr Uint32 kDeviceSlackMs = 500;
+constexpr std::chrono::nanoseconds kDeviceSlack = std::chrono::milliseconds(500);
 // Three seconds of even eight channels of 24-bit sound at 96 kHz fit; a
 // bigger file is not a cue, and is not read at all.
 constexpr std::uint64_t kMaxWaveBytes = 8u << 20;
@@ -85,12 +90,20 @@ auto withStderrMuted(F f) {
     return result;
 }
 
+// Before anything of SDL's is used: a wave file is decoded with or without
+// a device.
+void configureSdl() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    SDL_LogSetOutputFunction(noLog, nullptr);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A data chunk cut short is a broken file, not a shorter sound.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+}
+
 bool startAudio() {
     if (audio == AudioState::Untried) {
-        SDL_LogSetOutputFunction(noLog, nullptr);
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        // A data chunk cut short is a broken file, not a shorter sound.
-        SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
         const int rc = withStderrMuted([] { return SDL_InitSubSystem(SDL_INIT_AUDIO); });
         audio = rc == 0 ? AudioState::Ready : AudioState::Failed;
     }
@@ -210,7 +223,12 @@ Uint16 bufferFramesFor(int rate) {
     return frames;
 }
 
+// A device that has gone away (unplugged, its server gone) stays open but
+// plays nothing; it is closed so that the next cue looks for one again.
+bool deviceGone() { return SDL_GetAudioDeviceStatus(device.id) == SDL_AUDIO_STOPPED; }
+
 bool deviceFor(const SDL_AudioSpec& wav) {
+    if (device.id != 0 && deviceGone()) closeDevice();
     if (device.id != 0 && device.asked.freq == wav.freq && device.asked.format == wav.format &&
         device.asked.channels == wav.channels)
         return true;
@@ -227,72 +245,132 @@ bool deviceFor(const SDL_AudioSpec& wav) {
     return true;
 }
 
-Uint32 millisecondsOf(Uint64 bytes, int rate, int frameBytes) {
-    return Uint32(bytes * 1000 / (Uint64(rate) * Uint64(frameBytes)));
+// Times on the monotonic clock, which is also the one the sleeps below are
+// measured against.
+using Nanoseconds = std::chrono::nanoseconds;
+
+Nanoseconds monotonicNow() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::chrono::seconds(ts.tv_sec) + Nanoseconds(ts.tv_nsec);
 }
 
-// Sleeps until the device has played what was queued: first for as long as
-// the sound lasts, then, should the device lag, for what is left; never
-// past `deadline`.
-void waitUntilPlayed(Uint32 soundMs, Uint64 deadline, int frameBytes) {
-    const SDL_AudioSpec& got = device.got;
-    const Uint32 bufferMs = Uint32(1000ull * got.samples / Uint64(got.freq)) + 1;
-    // Never more often than every 50 ms while a lagging device catches up.
-    constexpr Uint32 kMinSleepMs = 50;
-    Uint64 wake = SDL_GetTicks64() + soundMs;
-    for (;;) {
-        const Uint64 now = SDL_GetTicks64();
-        const Uint64 until = std::min(wake, deadline);
-        if (now < until) SDL_Delay(Uint32(until - now));
-        const Uint32 left = SDL_GetQueuedAudioSize(device.id);
-        if (left == 0 || SDL_GetTicks64() >= deadline) break;
-        wake = SDL_GetTicks64() + std::max(millisecondsOf(left, got.freq, frameBytes) + bufferMs, kMinSleepMs);
+// A signal (a debugger, a profiler, the desktop's own) does not end the
+// sleep early: the game's pacing is the length of its cues.
+void sleepUntil(Nanoseconds until) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(until);
+    const timespec ts{static_cast<time_t>(seconds.count()), static_cast<long>((until - seconds).count())};
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
-    // What has left the queue still sits in the device's own buffer.
-    const Uint64 now = SDL_GetTicks64();
-    if (now < deadline) SDL_Delay(Uint32(std::min<Uint64>(bufferMs, deadline - now)));
 }
 
-bool playFile(const char* path) {
-    if (!startAudio()) return false;
+Nanoseconds durationOf(Uint64 bytes, int rate, int frameBytes) {
+    return Nanoseconds(bytes * 1000000000ull / (Uint64(rate) * Uint64(frameBytes)));
+}
+
+// How closely the start of the playing is watched for, and how soon a
+// lagging device is looked at again: a few milliseconds late at most, a
+// handful of wake-ups per cue.
+constexpr Nanoseconds kPoll = std::chrono::milliseconds(4);
+
+// Sleeps until the device has played the `queued` bytes it was just given,
+// and for no less than the sound's own length from `started`. The device
+// takes the first of them at its next buffer, up to a buffer's time after
+// it was unpaused; from then on it plays them in real time, so the sound
+// has been played a sound's length after that first take. Past `deadline`
+// nothing is waited for.
+void waitUntilPlayed(Uint32 queued, Nanoseconds length, Nanoseconds started, int frameBytes) {
+    const SDL_AudioSpec& got = device.got;
+    const Nanoseconds bufferTime = durationOf(got.samples, got.freq, 1);
+    const Nanoseconds deadline = started + length + kDeviceSlack;
+    Nanoseconds began{};
+    for (;;) {
+        const Nanoseconds now = monotonicNow();
+        if (SDL_GetQueuedAudioSize(device.id) < queued) {
+            began = now;
+            break;
+        }
+        if (now >= deadline) return;
+        if (deviceGone()) {
+            // It will play nothing more: what is left is timed as if it did.
+            sleepUntil(std::min(started + length, deadline));
+            return;
+        }
+        // A device slow to start is not watched as closely.
+        const Nanoseconds next = now + (now - started < 2 * bufferTime ? kPoll : bufferTime);
+        sleepUntil(std::min(next, deadline));
+    }
+    sleepUntil(std::min(began + length, deadline));
+    // Should the device lag, what it still has to take lasts at least as
+    // long as it sounds.
+    for (;;) {
+        const Uint32 left = SDL_GetQueuedAudioSize(device.id);
+        const Nanoseconds now = monotonicNow();
+        if (left == 0 || now >= deadline || deviceGone()) return;
+        sleepUntil(std::min(now + std::max(durationOf(left, got.freq, frameBytes), kPoll), deadline));
+    }
+}
+
+// A decoded wave file, SDL_FreeWAV'd when it goes.
+struct Wave {
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    int frameBytes = 0;
+    Wave() = default;
+    Wave(const Wave&) = delete;
+    Wave& operator=(const Wave&) = delete;
+    ~Wave() { SDL_FreeWAV(data); }
+};
+
+// Reads and decodes the file; false when it is no cue the game can play.
+bool loadWave(const char* path, Wave& wave) {
     std::size_t fileLength = 0;
     Uint8* file = readWaveFile(path, fileLength);
     if (file == nullptr) return false;
-    SDL_AudioSpec wav;
-    Uint8* data = nullptr;
-    Uint32 length = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(file, int(fileLength));
-    const bool loaded = rw != nullptr && SDL_LoadWAV_RW(rw, 1, &wav, &data, &length) != nullptr;
+    const bool loaded = rw != nullptr && SDL_LoadWAV_RW(rw, 1, &wave.spec, &wave.data, &wave.length) != nullptr;
     SDL_free(file);
     if (!loaded) return false;
-    const int frameBytes = (SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
-    if (wav.freq < kMinRate || wav.freq > kMaxRate || frameBytes <= 0) {
-        SDL_FreeWAV(data);
-        return false;
-    }
-    stopQuietTimer();
-    if (!deviceFor(wav)) {
-        SDL_FreeWAV(data);
-        return false;
-    }
-    soundAboutToBlock();
+    wave.frameBytes = (SDL_AUDIO_BITSIZE(wave.spec.format) / 8) * wave.spec.channels;
+    return wave.spec.freq >= kMinRate && wave.spec.freq <= kMaxRate && wave.frameBytes > 0;
+}
 
-    // A longer file plays its first kMaxCueMs.
-    const Uint64 capBytes = Uint64(wav.freq) * Uint64(frameBytes) * kMaxCueMs / 1000 / Uint64(frameBytes) *
-                            Uint64(frameBytes);
-    const Uint32 queued = Uint32(std::min<Uint64>(length, capBytes));
-    const Uint32 soundMs = millisecondsOf(queued, wav.freq, frameBytes);
+// Plays `bytes` of the wave on the open device, from `started`; false when
+// the device would not take them.
+bool playOnDevice(const Wave& wave, Uint32 bytes, Nanoseconds length, Nanoseconds started) {
     SDL_ClearQueuedAudio(device.id);
-    const bool ok = SDL_QueueAudio(device.id, data, queued) == 0;
-    SDL_FreeWAV(data);
-    if (ok) {
-        SDL_PauseAudioDevice(device.id, 0);
-        waitUntilPlayed(soundMs, SDL_GetTicks64() + soundMs + kDeviceSlackMs, frameBytes);
-        SDL_PauseAudioDevice(device.id, 1);
-        SDL_ClearQueuedAudio(device.id);
+    if (SDL_QueueAudio(device.id, wave.data, bytes) != 0) return false;
+    SDL_PauseAudioDevice(device.id, 0);
+    waitUntilPlayed(bytes, length, started, wave.frameBytes);
+    SDL_PauseAudioDevice(device.id, 1);
+    SDL_ClearQueuedAudio(device.id);
+    return true;
+}
+
+bool playFile(const char* path) {
+    configureSdl();
+    Wave wave;
+    if (!loadWave(path, wave)) return false;
+    // A longer file plays its first kMaxCueMs.
+    const Uint64 capBytes = Uint64(wave.spec.freq) * Uint64(wave.frameBytes) * kMaxCueMs / 1000 /
+                            Uint64(wave.frameBytes) * Uint64(wave.frameBytes);
+    const Uint32 bytes = Uint32(std::min<Uint64>(wave.length, capBytes));
+    const Nanoseconds length = durationOf(bytes, wave.spec.freq, wave.frameBytes);
+
+    stopQuietTimer();
+    const bool haveDevice = startAudio() && deviceFor(wave.spec);
+    soundAboutToBlock();
+    const Nanoseconds started = monotonicNow();
+    const bool played = haveDevice && playOnDevice(wave, bytes, length, started);
+    if (!played) {
+        // No device to play it on: the file is there, so the game keeps the
+        // pace it has with sound, as if the cue had been heard.
+        sleepUntil(started + length);
     }
+    if (device.id != 0 && deviceGone()) closeDevice();
     startQuietTimer();
-    return ok;
+    return true;
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // The cue player on SDL2 audio (the desktop's FrontEnd::playCue, and the
 // headless one's when it does not record): plays a wave file synchronously,
 // a regular file of a cue's size only, at most 3 s of it, sleeping while it
-// plays; the device is closed after half a second of quiet.
+// plays; the device is closed after half a second of quiet. Without an audio
+// device it sleeps just as long, as if the cue were heard.
 namespace platform {
 
-// Looks the bare name up in the sound folders and plays it; false at once
-// when it is missing or unreadable or there is no audio device.
+// Looks the bare name up in the sound folders and plays it (with no audio
+// device: waits for as long as it lasts); false at once when it is missing,
+// unreadable or cannot be decoded.
 bool playCueFile(const char* waveName);
 
 // A regular file that starts as a wave file does (RIFF ... WAVE); only the

@@ -44,6 +44,7 @@ void TJForm::moveUpAllFree() {
 }
 
 void TJForm::startQueueAnimation() {
+    if (closing) return;  // the quit has stopped the timers for good
     autoStepLimit = autoQueueLength + 1;
     Timer1.setEnabled(true);
 }

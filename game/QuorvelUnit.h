@@ -199,6 +199,8 @@ public:
 
     // ---- Layout (screen/Layout.cpp, screen/Regions.cpp) -------------------------
     void FormResize() override;
+    void layOutWindow();
+    void checkStartUpSounds();
     void modeButtonClick();
     void layOutAll();
     void layOutLabels();
@@ -208,6 +210,7 @@ public:
 
     // ---- Drawing (screen/BoardDrawing.cpp, screen/CylinderDrawing.cpp) ----------
     void FormPaint() override;
+    bool paintsNoMore() const override { return closing != 0; }
     void paintBackground();
     void redrawBoard();
     void drawBoardFrame();

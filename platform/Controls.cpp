@@ -210,13 +210,27 @@ void TLabel::lookChanged() {
     paintedNow_ = false;
 }
 
+namespace {
+// Below this a caption is no longer read, fitting or not.
+constexpr int kSmallestCaptionPixels = 6;
+}  // namespace
+
+TFont TControl::captionFont(int width) const {
+    TFont f = font();
+    TTextSize size;
+    if (caption_[0] == '\0' || f.pixelSize <= 0) return f;
+    while (f.pixelSize > kSmallestCaptionPixels && frontEnd().measureText(f, caption_, size) && size.width > width)
+        --f.pixelSize;
+    return f;
+}
+
 void TLabel::paintOn(TCanvas& canvas) {
     const TRect r = rectInForm();
     if (!transparent_) {
         canvas.Brush = TBrush{color_, BrushStyle::Solid};
         canvas.FillRect(r);
     }
-    canvas.Font = font();
+    canvas.Font = captionFont(r.width);
     if (!enabled_) {
         // The engraved look of disabled text.
         canvas.Font.color = kHighlight;

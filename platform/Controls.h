@@ -61,6 +61,10 @@ public:
     void setFont(const TFont& f);
     // The control's own font once set, else the one its parent uses.
     const TFont& font() const;
+    // The font to draw the caption with in `width` pixels: font() when the
+    // caption fits, else the largest smaller size at which it does. The
+    // fonts that stand in for the design's may be wider than they were.
+    TFont captionFont(int width) const;
     void setColor(TColor c);
     TColor color() const { return color_; }
 

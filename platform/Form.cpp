@@ -280,6 +280,11 @@ void TForm::addDamage(const TRect& r) {
 void TForm::paintWindow(bool whole) {
     TBoxList area;
     painted_.clear();
+    if (paintsNoMore()) {
+        invalidated_ = false;
+        damage_.clear();
+        return;
+    }
     if (whole) {
         area.add(TRect{0, 0, clientWidth_, clientHeight_});
     } else {
@@ -390,6 +395,11 @@ void TForm::paintWindowNow() {
     inPaint = true;
     paintWindow(invalidated_);
     inPaint = wasInPaint;
+}
+
+void TForm::update() {
+    if (shown_) paintWindowNow();
+    repaintAllForms();
 }
 
 void TForm::syncToWidgets() {

@@ -70,6 +70,9 @@ public:
     virtual void FormClose() {}
     virtual void FormDestroy() {}
     virtual void FormActivate() {}
+    // A window that is going away paints nothing more: it keeps showing
+    // what it shows (behind a last message box, say) until it is gone.
+    virtual bool paintsNoMore() const { return false; }
 
     // Every control of the form, in creation order, and its timers.
     int controlCount() const { return controlCount_; }
@@ -102,6 +105,9 @@ public:
     // the real window does this in its paint event).
     void deliverPendingPaint();
     void paintNow();  // a paint of the whole window nobody requested
+    // The paint that is due, now, and every window shown as it is: what the
+    // player sees before a cue or a box holds the thread.
+    void update();
 
     // A place on the canvas to paint again at the next paint (client
     // coordinates); the damage is the set of these places, and the paint

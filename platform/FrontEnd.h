@@ -128,7 +128,8 @@ public:
 
     // ---- Sound and message boxes ---------------------------------------------
     // Plays the wave file (a bare name such as "move.wav"); waits until it has
-    // ended. False at once when it is missing, unreadable, or no device.
+    // ended (without an audio device: for as long as it lasts). False at once
+    // when the file is missing, unreadable or cannot be decoded.
     virtual bool playCue(const char* waveName) { (void)waveName; return false; }
     // A warning box with an OK button; waits until it is closed.
     virtual void warningBox(const char* caption, const char* text) { (void)caption, (void)text; }

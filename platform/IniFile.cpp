@@ -8,13 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -103,21 +106,28 @@ bool parseInteger(std::string_view s, int& out) {
 }
 
 // Far beyond any real settings file (a few hundred bytes): a bigger one is
-// not ours, and reading it would only cost time and memory.
+// not ours, and reading it would only cost time and memory. The writer keeps
+// to it as well, so that whatever it writes is read again.
 constexpr std::size_t kMaxFileBytes = 1u << 20;
 
 // Some folders hold several links deep; a chain longer than this is a loop.
 constexpr int kMaxLinks = 40;
 
-bool readWholeFile(const std::string& path, std::string& text) {
-    if (path.empty()) return false;
+// A game that has to wait longer than this for another's save goes on
+// without the lock (and without the clean-up that needs it).
+constexpr auto kLockPatience = std::chrono::seconds(10);
+
+enum class Reading { read, noFile, unreadFile };
+
+Reading readWholeFile(const std::string& path, std::string& text) {
+    if (path.empty()) return Reading::noFile;
     // The path is checked before it is opened: opening a FIFO waits for a
     // writer, and opening a device may do something of its own.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || std::uint64_t(st.st_size) > kMaxFileBytes)
-        return false;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Reading::noFile;
+    if (std::uint64_t(st.st_size) > kMaxFileBytes) return Reading::unreadFile;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
+    if (fd < 0) return Reading::unreadFile;
     // It may have been swapped for something else in between.
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     char buf[4096];
@@ -131,7 +141,7 @@ bool readWholeFile(const std::string& path, std::string& text) {
     }
     ::close(fd);
     if (!ok) text.clear();
-    return ok;
+    return ok ? Reading::read : Reading::unreadFile;
 }
 
 std::string folderOf(const std::string& path) {
@@ -145,11 +155,18 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A link of the player's own (by the real user id, the one who started the
+// game) or of root's is theirs to point where they like; anyone else's may
+// name a file the player never meant to give the game.
+bool mayFollow(const struct stat& link) { return link.st_uid == ::getuid() || link.st_uid == 0; }
+
 // The file a save replaces. A link is followed to the file it names (also a
 // file still to be made), so that the rename happens in that file's own
 // folder and the link stays. A link to a FIFO or a device is no settings
 // file: the link itself is then replaced, as such a file would be. False for
-// a folder and for a loop of links.
+// a folder, for a loop of links and for a link of someone else's anywhere
+// in the chain. Only the last part of each path is looked at: links in the
+// folders above are followed as the file system follows them.
 bool saveTarget(const std::string& path, std::string& target) {
     std::string at = path;
     for (int hops = 0; hops <= kMaxLinks; ++hops) {
@@ -163,6 +180,7 @@ bool saveTarget(const std::string& path, std::string& target) {
             target = S_ISREG(st.st_mode) ? at : path;
             return true;
         }
+        if (!mayFollow(st)) return false;
         std::string link(std::size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
         const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
         if (n <= 0 || std::size_t(n) >= link.size()) return false;
@@ -172,20 +190,60 @@ bool saveTarget(const std::string& path, std::string& target) {
     return false;
 }
 
+// A save's new file is ".NAME.saving-" and what mkstemp puts in place of
+// "XXXXXX": a name the player would not give a file of theirs.
+std::string tempPrefix(const std::string& name) { return "." + name + ".saving-"; }
+
 bool isTempSuffix(std::string_view s) {
-    // What mkstemp puts in place of "XXXXXX".
     if (s.size() != 6) return false;
     for (char c : s)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
     return true;
 }
 
-// A save that was killed leaves its new file behind; another game saving at
-// this moment holds a lock on its own, which is kept.
+// Every game saving a file holds this lock, on the folder it renames the
+// file in, from before it makes its new file until that is renamed or gone:
+// so a new file found while holding it was left by a save that was killed.
+// File systems that cannot lock a folder (some network ones) save unlocked,
+// and nothing is cleaned up there.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        const auto until = std::chrono::steady_clock::now() + kLockPatience;
+        auto pause = std::chrono::milliseconds(1);
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until) return;
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        }
+        held_ = true;
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return held_; }
+    // So that the new name itself survives a power cut. Some file systems
+    // cannot sync a folder; the file is in place all the same.
+    void syncFolder() const {
+        if (fd_ >= 0) ::fsync(fd_);
+    }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
+// Runs under the folder's lock: a new file of ours that is there now was
+// left by a save that was killed. One that something still holds a lock on
+// (a game that tired of waiting for the folder's lock) is kept.
 void removeStaleTempFiles(const std::string& folder, const std::string& name) {
     DIR* d = ::opendir(folder.c_str());
     if (d == nullptr) return;
-    const std::string prefix = name + ".tmp-";
+    const std::string prefix = tempPrefix(name);
     const int dirFd = ::dirfd(d);
     while (const dirent* e = ::readdir(d)) {
         const std::string_view entry = e->d_name;
@@ -214,21 +272,15 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-// So that the new name itself survives a power cut. Some file systems
-// cannot sync a folder; the file is in place all the same.
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
     std::string text;
-    // Anything but a readable regular file of a sane size reads as no file.
-    if (!readWholeFile(path_, text) || text.empty()) return;
+    // Anything but a readable regular file of a sane size reads as no file;
+    // a regular file that could not be read is kept from being replaced.
+    const Reading reading = readWholeFile(path_, text);
+    unreadFile_ = reading == Reading::unreadFile;
+    if (reading != Reading::read || text.empty()) return;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -327,11 +379,16 @@ void TIniFile::WriteBool(const char* section, const char* key, bool value) {
 }
 
 bool TIniFile::updateFile() {
+    // Replacing a file we could not read would lose what it holds.
+    if (unreadFile_) return false;
     std::string text;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         text += lines_[i];
         if (i + 1 < lines_.size() || finalNewline_) text += '\n';
     }
+    // More than the reader takes would be ignored at the next start, and
+    // then replaced by the defaults at the next quit.
+    if (text.size() > kMaxFileBytes) return false;
 
     std::string target;
     if (!saveTarget(path_, target)) return false;
@@ -344,12 +401,14 @@ bool TIniFile::updateFile() {
 
     const std::string folder = folderOf(target);
     const std::string name = nameOf(target);
-    removeStaleTempFiles(folder, name);
+    const FolderLock lock(folder);
+    if (lock.held()) removeStaleTempFiles(folder, name);
 
-    std::string temp = folder + "/" + name + ".tmp-XXXXXX";
+    std::string temp = folder + "/" + tempPrefix(name) + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    // Held until the rename, so that another game's clean-up keeps it.
+    // Should this game have gone on without the folder's lock, the clean-up
+    // of the game that holds it still leaves this file alone.
     ::flock(fd, LOCK_EX);
     // The new file gets the old one's permissions and owner, or the usual
     // permissions.
@@ -372,7 +431,7 @@ bool TIniFile::updateFile() {
         ::unlink(temp.c_str());
         return false;
     }
-    syncFolder(folder);
+    lock.syncFolder();
     return true;
 }
 

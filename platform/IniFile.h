@@ -4,10 +4,12 @@
 // writes change the copy in memory (a key that exists is rewritten in place,
 // a missing one is appended to its section, a missing section is appended to
 // the file); updateFile() writes it back crash-safely (a new file beside it,
-// flushed, then renamed over the old one, and the folder flushed). A link is
-// saved through, in its target's folder; a read-only file is not replaced.
-// Section and key names are matched without regard to case; other sections,
-// keys and lines are kept.
+// flushed, then renamed over the old one, and the folder flushed), one game
+// at a time. A link of the player's or root's is saved through, in its
+// target's folder; anyone else's link is not written through, nor is a
+// read-only file, a regular file that could not be read, or a file larger
+// than the reader reads, replaced. Section and key names are matched without
+// regard to case; other sections, keys and lines are kept.
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@ private:
     std::vector<std::string> lines_;
     bool crlf_ = false;
     bool finalNewline_ = true;
+    bool unreadFile_ = false;  // a regular file was there but could not be read
 };
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 #pragma once
 // The play-sound call: plays a wave file synchronously and returns when it
-// has ended; fails at once (false) when the file is missing or unreadable or
-// there is no audio device. No default sound, nothing printed. The front end
-// plays it (FrontEnd::playCue).
+// has ended; without an audio device it waits as long as the sound lasts, so
+// the game keeps its pace. It fails at once (false) only when the file is
+// missing, unreadable or cannot be decoded. No default sound, nothing
+// printed. The front end plays it (FrontEnd::playCue).
 namespace platform {
 
 bool playSound(const char* waveName);  // a bare file name such as "move.wav"

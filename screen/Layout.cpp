@@ -31,18 +31,29 @@ int resizeCount = 0;
 void resetFirstResizeCounter() { resizeCount = 0; }
 
 void TJForm::FormResize() {
-    // Played whatever the sound option says: without "snapto.wav" the game
-    // has nothing to pace its move-ups with sound on, and the player should
-    // know before the first game.
-    if (resizeCount == 0) {
-        resizeCount = 1;
-        platform::playSound("lifeis.wav");
-        if (!platform::playSound("snapto.wav")) {
-            platform::showWarningBox("Missing Wave File: 'snapto.wav' ",
-                                     "The game will work but may be too fast.\nTry sound off.");
-        }
-    }
+    const bool firstResize = resizeCount == 0;
+    resizeCount = 1;
+    layOutWindow();
+    // The start-up cues hold the thread, and a missing "snapto.wav" stops it
+    // for a box: the player sees the finished start screen behind both, not
+    // the controls at their design places.
+    if (!firstResize) return;
+    if (!closing) update();
+    checkStartUpSounds();
+}
 
+// Played whatever the sound option says: without "snapto.wav" the game has
+// nothing to pace its move-ups with sound on, and the player should know
+// before the first game.
+void TJForm::checkStartUpSounds() {
+    platform::playSound("lifeis.wav");
+    if (!platform::playSound("snapto.wav")) {
+        platform::showWarningBox("Missing Wave File: 'snapto.wav' ",
+                                 "The game will work but may be too fast.\nTry sound off.");
+    }
+}
+
+void TJForm::layOutWindow() {
     restoreTop = (platform::screenHeight() - height()) / 2;
     restoreLeft = (platform::screenWidth() - width()) / 2;
     restoreWidth = kRestoreWidth;

@@ -43,6 +43,7 @@ void TJForm::clearKeyLetters() {
 }
 
 void TJForm::showWinBanner() {
+    if (closing) return;  // nothing is drawn and no timer starts after the quit
     sweepLabel.setVisible(false);
     rewardLabel.setVisible(true);
     drawMarkStrip("  ^  ");

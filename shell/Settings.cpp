@@ -100,7 +100,7 @@ void TJForm::saveSettingsAndQuit() {
         for (int n = 5; n >= 3; --n) writeRecord(ini, "prev", n, deals.sequence(n).savedPrev);
         ini.WriteInteger(kSection, "track3", deals.track3);
         // The player's own copy may be the first file in a folder not made yet.
-        if (!settingsFilesFor(settingsPath()).beside.empty()) makeFoldersAbove(settingsPath());
+        if (settingsFilesFor(settingsPath()).playersFolder) makeFoldersAbove(settingsPath());
         if (!ini.updateFile()) {
             // The old file is left as it was; say so, then end as asked.
             const std::string text = "Unable to write to " + settingsPath();

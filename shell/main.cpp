@@ -26,12 +26,17 @@ void printHelp() {
     const quorvel::SettingsFiles files =
         quorvel::chooseSettingsFiles(quorvel::settingsPlaceOf(platform::executablePath()));
     std::printf(
-        "Usage: quorvel [--help | --version]\n"
+        "Usage: quorvel [-h | --help | -v | --version]\n"
         "A single-window puzzle game: GO deals blocks into columns; move them,\n"
         "a run of fitting sizes at a time, and send them up into the base.\n"
         "\n"
         "Keys: Space GO, A again, W quick start, S sweep, H hints bar,\n"
         "      Z X C V B N choose a column, Q quit (the settings are saved).\n"
+        "\n"
+        "Sound: without an audio device the cues are timed as if they played, so\n"
+        "  the game keeps its pace in silence. The start-up warning\n"
+        "  \"Missing Wave File: 'snapto.wav' \" appears only when that file is\n"
+        "  missing or cannot be decoded.\n"
         "\n");
     std::printf("Settings: %s\n", files.own.c_str());
     if (!files.beside.empty()) std::printf("  (read after %s, when there is one)\n", files.beside.c_str());
@@ -41,10 +46,15 @@ void printHelp() {
         QUORVEL_DOC_DIR);
 }
 
-// Only --help and --version, each on its own; the window takes no arguments.
+bool isEither(const char* argument, const char* shortName, const char* longName) {
+    return std::strcmp(argument, shortName) == 0 || std::strcmp(argument, longName) == 0;
+}
+
+// Only -h/--help and -v/--version, each on its own; the window takes no
+// arguments.
 int answerArguments(int argc, char** argv) {
-    const bool help = std::strcmp(argv[1], "--help") == 0;
-    const bool helpOrVersion = help || std::strcmp(argv[1], "--version") == 0;
+    const bool help = isEither(argv[1], "-h", "--help");
+    const bool helpOrVersion = help || isEither(argv[1], "-v", "--version");
     if (argc == 2 && helpOrVersion) {
         if (help) printHelp();
         else std::printf("quorvel %s\n", QUORVEL_VERSION);

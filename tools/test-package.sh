@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package and tries it as a player would: installs it with
-# apt-get, starts the program the menu entry names under Xvfb and openbox as
-# an ordinary user (who cannot write /usr/bin), deals and quits with Q, finds
-# the settings in that user's ~/.config/quorvel, starts again and finds them
-# kept; sees it draw its window on a headless Wayland compositor too; then
-# removes the package. Run as root: tools/test-package.sh
+# Builds the Debian package, has lintian check it (any error or warning
+# fails), and tries it as a player would: installs it with apt-get, starts the
+# program the menu entry names, /usr/games/quorvel, under Xvfb and openbox as
+# an ordinary user (who cannot write /usr/games) with Debian's PATH for users,
+# deals and quits with Q, finds the settings in that user's ~/.config/quorvel,
+# starts again and finds them kept; sees it draw its window on a headless
+# Wayland compositor too; then removes the package. Run as root:
+# tools/test-package.sh
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 if [[ "$(id -u)" -ne 0 ]]; then
@@ -16,6 +18,8 @@ app=org.quorvel.Quorvel
 player_uid=65534  # nobody: an account that owns nothing on the system
 player_gid="$(getent group nogroup | cut -d: -f3 || true)"
 player_gid="${player_gid:-65534}"
+# What Debian's /etc/profile gives an ordinary user: the games are on it.
+player_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
 work="$(mktemp -d)"
 chmod 755 "$work"
 home="$work/home"
@@ -43,6 +47,27 @@ deb="${debs[0]}"
 echo "package: $deb"
 dpkg-deb -f "$deb" Depends
 
+# Debian's checker, as the player account (lintian warns against running as
+# root) on a copy it can read: no error or warning may be left. The info and
+# pedantic tags are shown, not failed on.
+mkdir "$work/lintian"
+cp "$deb" "$work/lintian/"
+chown -R "$player_uid:$player_gid" "$work/lintian"
+lintian_status=0
+setpriv --reuid="$player_uid" --regid="$player_gid" --clear-groups \
+  env -i PATH=/usr/bin:/bin HOME="$work/lintian" TMPDIR="$work/lintian" \
+  lintian --display-info --pedantic --fail-on error,warning "$work/lintian/${deb##*/}" \
+  >"$work/lintian.out" 2>&1 || lintian_status=$?
+sed 's/^/lintian: /' "$work/lintian.out"
+if [[ $lintian_status -ne 0 ]] || grep -q '^[EW]: ' "$work/lintian.out"; then
+  fail "lintian found errors or warnings (status $lintian_status)"
+fi
+echo "lintian: no error or warning"
+# The players' package holds the game, not the headless driver.
+if dpkg-deb -c "$deb" | grep -q 'quorvel-cli'; then
+  fail "the package ships quorvel-cli: $(dpkg-deb -c "$deb" | grep quorvel-cli)"
+fi
+
 if dpkg-query -W -f='${Status}' quorvel 2>/dev/null | grep -q "ok installed"; then
   fail "quorvel is installed already; remove it first so that this test installs exactly this package"
 fi
@@ -57,7 +82,12 @@ entry="/usr/share/applications/$app.desktop"
 command="$(sed -n 's/^Exec=//p' "$entry")"
 icon="$(sed -n 's/^Icon=//p' "$entry")"
 program="$(command -v "${command%% *}")" || fail "the menu entry's Exec=$command is not on PATH"
-[[ "$program" == /usr/bin/quorvel ]] || fail "the menu entry starts $program"
+[[ "$program" == /usr/games/quorvel ]] || fail "the menu entry starts $program"
+# From a shell, "quorvel" on the player's PATH is the same program.
+on_path="$(env -i PATH="$player_path" bash -c 'command -v quorvel')" || fail "quorvel is not on the PATH $player_path"
+[[ "$on_path" == "$program" ]] || fail "quorvel on the player's PATH is $on_path, not $program"
+programs="$(dpkg -L quorvel | grep -E '/(bin|sbin|games)/[^/]+$' || true)"
+[[ "$programs" == /usr/games/quorvel ]] || fail "the package's programs are not just /usr/games/quorvel: $programs"
 [[ -f "/usr/share/icons/hicolor/scalable/apps/$icon.svg" && -f "/usr/share/icons/hicolor/48x48/apps/$icon.png" ]] ||
   fail "the menu entry's icon $icon is not installed"
 
@@ -71,11 +101,20 @@ wm=$!
 sleep 1
 
 settings="$home/.config/quorvel/quorvel.DAT"
+# The installed game's help names the player's own file, and -h is --help.
+as_player() {
+  setpriv --reuid="$player_uid" --regid="$player_gid" --clear-groups \
+    env -i PATH="$player_path" HOME="$home" "$@"
+}
+help_text="$(as_player quorvel -h)" || fail "quorvel -h failed"
+[[ "$help_text" == "$(as_player quorvel --help)" ]] || fail "quorvel -h and --help differ"
+grep -qxF "Settings: $settings" <<<"$help_text" || fail "quorvel -h does not name $settings: $help_text"
+[[ "$(as_player quorvel -v)" == "quorvel $(dpkg-deb -f "$deb" Version)" ]] || fail "quorvel -v: $(as_player quorvel -v)"
 # One run of the installed game as the player: wait for its window, check
 # that the sounds were found, press the keys given, then Q, and wait for the end.
 play() {
   setpriv --reuid="$player_uid" --regid="$player_gid" --clear-groups \
-    env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
+    env -i PATH="$player_path" HOME="$home" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
     $command >"$work/game.out" 2>"$work/game.err" &
   game=$!
   local window=""
@@ -108,7 +147,7 @@ play space
 [[ -f "$settings" ]] || fail "no settings in $settings after quitting"
 [[ "$(stat -c %u "$settings")" == "$player_uid" ]] || fail "$settings is not the player's"
 [[ "$(stat -c %a "$(dirname "$settings")")" == 700 ]] || fail "the settings folder is not the player's alone"
-[[ ! -e /usr/bin/quorvel.DAT ]] || fail "a settings file appeared in /usr/bin"
+[[ ! -e /usr/games/quorvel.DAT ]] || fail "a settings file appeared in /usr/games"
 grep -q '^\[Form\]' "$settings" && grep -q '^nsize=3$' "$settings" || fail "unexpected settings: $(cat "$settings")"
 # The deal moved size 3's sequence on from its first values.
 first_curr="$(grep '^curr3[0-5]=' "$settings" | tr '\n' ' ')"
@@ -153,5 +192,6 @@ echo "the game shows its window under Wayland"
 
 apt-get purge -y -qq quorvel >/dev/null
 installed_here=0
-[[ ! -e /usr/bin/quorvel && ! -e /usr/share/quorvel && ! -e "$entry" ]] || fail "files left after removal"
+[[ ! -e /usr/games/quorvel && ! -e /usr/share/quorvel && ! -e /usr/share/doc/quorvel && ! -e "$entry" ]] ||
+  fail "files left after removal"
 echo "package installed, played and removed"

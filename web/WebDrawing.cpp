@@ -296,13 +296,14 @@ void paintLabel(Painter& p, const TLabel& label, const Box& rect) {
     if (label.paintedOnCanvas()) return;  // the form paints it on its canvas
     if (!label.transparent()) p.fill(rect, label.color());
     const int flags = alignmentFlags(label.alignment()) | (label.centredVertically() ? AlignVCenter : AlignTop);
+    const TFont f = label.captionFont(rect.w);
     if (!label.enabled()) {
         // The engraved look of disabled text.
-        p.text(Box{rect.x + 1, rect.y + 1, rect.w, rect.h}, flags, label.caption(), label.font(), kHighlight);
-        p.text(rect, flags, label.caption(), label.font(), kShadow);
+        p.text(Box{rect.x + 1, rect.y + 1, rect.w, rect.h}, flags, label.caption(), f, kHighlight);
+        p.text(rect, flags, label.caption(), f, kShadow);
         return;
     }
-    p.text(rect, flags, label.caption(), label.font(), label.font().color);
+    p.text(rect, flags, label.caption(), f, f.color);
 }
 
 void drawPictureAndCaption(Painter& p, const TControl& control, Box area, const char* resource,
@@ -326,7 +327,7 @@ void drawPictureAndCaption(Painter& p, const TControl& control, Box area, const 
         p.picture(picture, rect.x, rect.y);
     }
     if (!hasCaption) return;
-    const TFont& f = control.font();
+    const TFont f = control.captionFont(textArea.w);
     p.text(textArea, AlignHCenter | AlignVCenter, caption, f, greyed ? kShadow : f.color);
 }
 
@@ -355,7 +356,9 @@ void paintPanel(Painter& p, const TPanel& panel, const Box& rect) {
     const int b = panel.borderWidth();
     r.adjust(b, b, -b, -b);
     bevel(p, r, panel.bevelInner(), panel.bevelWidth());
-    p.text(r, AlignHCenter | AlignVCenter, panel.caption(), panel.font(), panel.font().color);
+    if (panel.caption()[0] == '\0') return;
+    const TFont f = panel.captionFont(r.w);
+    p.text(r, AlignHCenter | AlignVCenter, panel.caption(), f, f.color);
 }
 
 void paintBitBtn(Painter& p, const TBitBtn& button, const Box& rect, const MouseState& mouse) {

@@ -229,7 +229,6 @@ void WebFrontEnd::present(TForm& form, const TRect& area) {
 }
 
 void WebFrontEnd::flush() {
-    bool paintedNow = false;
     syncAllForms();
     for (int pass = 0; pass < 4; ++pass) {
         bool painted = false;
@@ -252,17 +251,17 @@ void WebFrontEnd::flush() {
         }
         syncAllForms();
         if (!painted) break;
-        paintedNow = true;
     }
     showAllNow();
-    if (paintedNow && !shownPainted_) {
-        shownPainted_ = true;
-        qweb_ready();
-    }
 }
 
 void WebFrontEnd::showAllNow() {
     if (dirty_.empty()) return;
+    // The page learns of the first frame that shows a painted window, which
+    // the game's first resize may show itself, before its start-up cues.
+    const bool firstPainted = !shownPainted_ && std::any_of(windows_.begin(), windows_.end(), [](const Window& w) {
+        return w.form->windowShown() && !w.form->invalidated();
+    });
     std::vector<ShownWindow> shown;
     shown.reserve(windows_.size());
     for (const Window& w : windows_) {
@@ -272,6 +271,10 @@ void WebFrontEnd::showAllNow() {
     const MouseState mouse{pressed_, hovered_};
     for (int i = 0; i < dirty_.count; ++i) composeAndShow(screen_, shown, dirty_.boxes[i], mouse);
     dirty_.clear();
+    if (firstPainted) {
+        shownPainted_ = true;
+        qweb_ready();
+    }
 }
 
 void WebFrontEnd::setCursor(TForm& form, int cursorId) {

@@ -9,6 +9,7 @@ mergeInto(LibraryManager.library, {
     // must then reach Asyncify.handleSleep again to finish the resume, so
     // its shortcuts that answer at once are only for a first call.
     resuming: function () { return Asyncify.state === Asyncify.State.Rewinding; },
+    longestCueSeconds: 3,
     fontOf: function (ptr) {
       // struct QwebFont { const char* name; int pixelSize, bold, italic, underline; }
       var namePtr = HEAP32[ptr >> 2];
@@ -125,20 +126,19 @@ mergeInto(LibraryManager.library, {
 
   qweb_sound_playable: function (namePtr) {
     var page = QuorvelPage;
-    return page.audio && page.sounds[UTF8ToString(namePtr)] !== null ? 1 : 0;
+    return page.decoder && page.sounds[UTF8ToString(namePtr)] !== null ? 1 : 0;
   },
 
   qweb_play_sound__deps: ['$Asyncify', '$QWeb'],
   qweb_play_sound: function (namePtr) {
     var page = QuorvelPage, name = UTF8ToString(namePtr);
-    // Known to be missing or undecodable, or no audio at all: fail at once.
-    if (!QWeb.resuming() && (!page.audio || page.sounds[name] === null)) return 0;
+    // Known to be missing or undecodable, or nothing to decode with: fail at once.
+    if (!QWeb.resuming() && (!page.decoder || page.sounds[name] === null)) return 0;
     return Asyncify.handleSleep(function (wakeUp) {
       page.soundFor(name, function (buffer) {
         if (!buffer) { wakeUp(0); return; }
-        var source = page.audio.createBufferSource();
-        source.buffer = buffer;
-        source.connect(page.audio.destination);
+        // No cue holds the game longer than the desktop lets one.
+        var seconds = Math.min(buffer.duration, QWeb.longestCueSeconds);
         var woken = false;
         var finish = function () {
           if (woken) return;
@@ -146,11 +146,16 @@ mergeInto(LibraryManager.library, {
           clearTimeout(guard);
           wakeUp(1);
         };
+        // The cue's length is what the game waits for: the clock ends the
+        // wait when no device plays it, or when the browser holds the
+        // context (a hidden tab).
+        var guard = setTimeout(finish, seconds * 1000);
+        if (!page.audio) return;
+        var source = page.audio.createBufferSource();
+        source.buffer = buffer;
+        source.connect(page.audio.destination);
         source.onended = finish;
-        // The cue's length is what the game waits for; should the context be
-        // held (a hidden tab), the clock ends the wait all the same.
-        var guard = setTimeout(finish, buffer.duration * 1000 + 250);
-        source.start();
+        source.start(0, 0, seconds);
       });
     });
   },

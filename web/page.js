@@ -13,6 +13,8 @@ var QuorvelPage = (function () {
     waiter: null,       // wakes the program waiting in qweb_wait_event
     modal: null,        // the message box showing, if any
     audio: null,        // AudioContext, made by the start click
+    decoder: null,      // what decodes the waves: the AudioContext, or without
+                        // one (no audio device) an offline context
     sounds: {},         // wave name -> AudioBuffer, or null when it failed
     pictures: {},       // picture name -> decoded <img>
     importing: false,
@@ -247,12 +249,12 @@ var QuorvelPage = (function () {
     }));
   }
   page.decodeWave = function (name, bytes) {
-    return page.audio.decodeAudioData(bytes).then(function (buffer) {
+    return page.decoder.decodeAudioData(bytes).then(function (buffer) {
       page.sounds[name] = buffer;
     }, function () { page.sounds[name] = null; });
   };
   function decodeWaves() {
-    if (!page.audio) return Promise.resolve();
+    if (!page.decoder) return Promise.resolve();
     return Promise.all(Object.keys(waveBytes).map(function (name) {
       var bytes = waveBytes[name];
       delete waveBytes[name];
@@ -263,13 +265,21 @@ var QuorvelPage = (function () {
   // it is first played; a missing one is remembered as missing.
   page.soundFor = function (name, done) {
     if (Object.prototype.hasOwnProperty.call(page.sounds, name)) { done(page.sounds[name]); return; }
-    if (!page.audio || !/^[A-Za-z0-9_.-]+$/.test(name)) { done(null); return; }
+    if (!page.decoder || !/^[A-Za-z0-9_.-]+$/.test(name)) { done(null); return; }
     fetch('waves/' + encodeURIComponent(name)).then(function (r) {
       if (!r.ok) { page.sounds[name] = null; return; }
       return r.arrayBuffer().then(function (b) { return page.decodeWave(name, b); });
     }).then(function () { done(page.sounds[name] || null); },
       function () { page.sounds[name] = null; done(null); });
   };
+
+  // Without an audio device a page may get no AudioContext at all. The waves
+  // are still decoded, so that a cue can last its length in silence and a
+  // broken file is still told from a missing device.
+  function offlineDecoder() {
+    var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    try { return Offline ? new Offline(1, 1, 22050) : null; } catch (e) { return null; }
+  }
 
   // --- Start ---------------------------------------------------------------------
   // Browsers start audio only after a gesture, and the game's start-up check
@@ -288,6 +298,7 @@ var QuorvelPage = (function () {
       page.times.start = performance.now();
       var Context = window.AudioContext || window.webkitAudioContext;
       try { page.audio = Context ? new Context() : null; } catch (e) { page.audio = null; }
+      page.decoder = page.audio || offlineDecoder();
       var resumed = page.audio ? page.audio.resume().catch(function () {}) : Promise.resolve();
       resumed.then(decodeWaves).then(function () {
         overlay.hidden = true;

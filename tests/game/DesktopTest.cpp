@@ -101,12 +101,29 @@ TEST(ProgramArguments, HelpAndVersionAnswerWithoutADisplay) {
     ASSERT_TRUE(help.exited) << "died of signal " << help.status;
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out.rfind("Usage: quorvel [--help | --version]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: quorvel [-h | --help | -v | --version]\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("Reporting a problem"), std::string::npos) << help.out;
     // The build folder is writable: the settings stay beside the program.
     EXPECT_NE(help.out.find("Settings: " + std::string(QUORVEL_BINARY_DIR) + "/quorvel.DAT\n"),
               std::string::npos)
         << help.out;
+    EXPECT_NE(help.out.find("without an audio device"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("\"Missing Wave File: 'snapto.wav' \""), std::string::npos) << help.out;
+}
+
+TEST(ProgramArguments, ShortOptionsAnswerAsTheLongOnes) {
+    const ProgramRun version = runGame({"-v"});
+    ASSERT_TRUE(version.exited) << "died of signal " << version.status;
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "quorvel 2.0\n");
+    EXPECT_EQ(version.err, "");
+
+    const ProgramRun shortHelp = runGame({"-h"}, {"XDG_CONFIG_HOME=/somewhere/config"});
+    const ProgramRun longHelp = runGame({"--help"}, {"XDG_CONFIG_HOME=/somewhere/config"});
+    ASSERT_TRUE(shortHelp.exited) << "died of signal " << shortHelp.status;
+    EXPECT_EQ(shortHelp.status, 0);
+    EXPECT_EQ(shortHelp.err, "");
+    EXPECT_EQ(shortHelp.out, longHelp.out);
 }
 
 TEST(ProgramArguments, AnythingElseIsOneLineAndStatusTwo) {
@@ -121,6 +138,10 @@ TEST(ProgramArguments, AnythingElseIsOneLineAndStatusTwo) {
         {{"--help", "--version"}, "'--version'"},
         {{"--version", "x"}, "'x'"},
         {{"--HELP"}, "'--HELP'"},
+        {{"-h", "-v"}, "'-v'"},
+        {{"-v", "-h"}, "'-h'"},
+        {{"-V"}, "'-V'"},
+        {{"-help"}, "'-help'"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = runGame(c.args);

@@ -1,6 +1,7 @@
-// Where the settings file is read and written: beside the program when its
-// folder can be written, else in the player's configuration folder, with a
-// file beside the program read first.
+// Where the settings file is read and written: the installed game only in
+// the player's configuration folder; a copy elsewhere beside the program
+// when its folder can be written, else in the player's folder, with a file
+// beside the program read first.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -20,31 +22,48 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SettingsChoice, BesideTheProgramOrInThePlayersFolder) {
+TEST(SettingsChoice, InstalledInThePlayersFolderElseBesideTheProgramWhenItCan) {
+    constexpr bool kInstalled = true, kCopy = false, kWritable = true, kReadOnly = false;
     const struct {
         const char* what;
         SettingsPlace place;
         const char* beside;  // read first
         const char* own;     // read last and written
+        bool playersFolder;  // made at the first save
     } cases[] = {
-        {"a portable copy", {"/games/q/quorvel", true, "/cfg", "/home/p"}, "", "/games/q/quorvel.DAT"},
-        {"a portable copy, extension replaced", {"/games/q/quorvel.bin", true, "", ""}, "", "/games/q/quorvel.DAT"},
-        {"installed, XDG_CONFIG_HOME set", {"/usr/bin/quorvel", false, "/cfg", "/home/p"},
-         "/usr/bin/quorvel.DAT", "/cfg/quorvel/quorvel.DAT"},
-        {"installed, XDG_CONFIG_HOME not set", {"/usr/bin/quorvel", false, "", "/home/p"},
-         "/usr/bin/quorvel.DAT", "/home/p/.config/quorvel/quorvel.DAT"},
-        {"installed, XDG_CONFIG_HOME relative (to be ignored)", {"/usr/bin/quorvel", false, "cfg", "/home/p"},
-         "/usr/bin/quorvel.DAT", "/home/p/.config/quorvel/quorvel.DAT"},
-        {"installed under another name", {"/opt/bin/stacks.x", false, "/cfg", ""},
-         "/opt/bin/stacks.DAT", "/cfg/quorvel/stacks.DAT"},
-        {"installed, no home anywhere: the old place, whose write fails and says so",
-         {"/usr/bin/quorvel", false, "", ""}, "", "/usr/bin/quorvel.DAT"},
+        {"a portable copy", {"/games/q/quorvel", kWritable, "/cfg", "/home/p", kCopy}, "", "/games/q/quorvel.DAT",
+         false},
+        {"a portable copy, extension replaced", {"/games/q/quorvel.bin", kWritable, "", "", kCopy}, "",
+         "/games/q/quorvel.DAT", false},
+        {"a copy in a folder it cannot write, XDG_CONFIG_HOME set", {"/opt/q/quorvel", kReadOnly, "/cfg", "/home/p", kCopy},
+         "/opt/q/quorvel.DAT", "/cfg/quorvel/quorvel.DAT", true},
+        {"a copy in a folder it cannot write, XDG_CONFIG_HOME not set",
+         {"/opt/q/quorvel", kReadOnly, "", "/home/p", kCopy}, "/opt/q/quorvel.DAT",
+         "/home/p/.config/quorvel/quorvel.DAT", true},
+        {"a copy in a folder it cannot write, XDG_CONFIG_HOME relative (to be ignored)",
+         {"/opt/q/quorvel", kReadOnly, "cfg", "/home/p", kCopy}, "/opt/q/quorvel.DAT",
+         "/home/p/.config/quorvel/quorvel.DAT", true},
+        {"a copy under another name", {"/opt/bin/stacks.x", kReadOnly, "/cfg", "", kCopy}, "/opt/bin/stacks.DAT",
+         "/cfg/quorvel/stacks.DAT", true},
+        {"a copy, no home anywhere: the old place, whose write fails and says so",
+         {"/opt/q/quorvel", kReadOnly, "", "", kCopy}, "", "/opt/q/quorvel.DAT", false},
+        {"installed", {"/usr/games/quorvel", kReadOnly, "/cfg", "/home/p", kInstalled}, "",
+         "/cfg/quorvel/quorvel.DAT", true},
+        {"installed, XDG_CONFIG_HOME not set", {"/usr/games/quorvel", kReadOnly, "", "/home/p", kInstalled}, "",
+         "/home/p/.config/quorvel/quorvel.DAT", true},
+        {"installed, run by root, who can write beside it",
+         {"/usr/games/quorvel", kWritable, "", "/root", kInstalled}, "", "/root/.config/quorvel/quorvel.DAT", true},
+        {"installed, XDG_CONFIG_HOME relative", {"/usr/games/quorvel", kWritable, "cfg", "/root", kInstalled}, "",
+         "/root/.config/quorvel/quorvel.DAT", true},
+        {"installed, no home anywhere: no file at all", {"/usr/games/quorvel", kWritable, "", "", kInstalled}, "",
+         "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const SettingsFiles files = chooseSettingsFiles(c.place);
         EXPECT_EQ(files.beside, c.beside);
         EXPECT_EQ(files.own, c.own);
+        EXPECT_EQ(files.playersFolder, c.playersFolder);
     }
 }
 
@@ -87,8 +106,9 @@ TEST_F(SettingsFolders, TheMachineDecides) {
     {
         const ScopedEnv config("XDG_CONFIG_HOME", "/cfg");
         const ScopedEnv home("HOME", "/home/p");
-        const SettingsPlace place = settingsPlaceOf(program());
+        const SettingsPlace place = settingsPlaceOf(program(), (root / "installed").string());
         EXPECT_TRUE(place.folderWritable);
+        EXPECT_FALSE(place.installed);
         EXPECT_EQ(place.configHome, "/cfg");
         EXPECT_EQ(place.home, "/home/p");
         EXPECT_EQ(chooseSettingsFiles(place).own, (root / "prog" / "quorvel.DAT").string());
@@ -106,6 +126,46 @@ TEST_F(SettingsFolders, TheMachineDecides) {
         // (Root writes anywhere, so only an ordinary account can see this.)
         fs::permissions(root / "prog", fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_FALSE(settingsPlaceOf(program()).folderWritable);
+    }
+}
+
+// The installed program is told by the real folders, whatever links lead to
+// them.
+TEST_F(SettingsFolders, TheInstalledProgramIsKnownByItsRealFolder) {
+    fs::create_directories(root / "usr" / "games" / "sub");
+    fs::create_directories(root / "usr" / "games2");
+    fs::create_directories(root / "elsewhere");
+    for (const char* program : {"usr/games/quorvel", "usr/games/sub/quorvel", "usr/games2/quorvel", "prog/quorvel"})
+        std::ofstream(root / program) << "";
+    fs::create_directory_symlink(root / "usr" / "games", root / "linked-games");
+    fs::create_symlink(root / "usr" / "games" / "quorvel", root / "elsewhere" / "quorvel");
+    fs::create_symlink(root / "prog" / "quorvel", root / "usr" / "games" / "portable");
+    const std::string installed = (root / "usr" / "games").string();
+    const struct {
+        const char* what;
+        std::string program;
+        std::string installedFolder;
+        bool expected;
+    } cases[] = {
+        {"the program in the installed folder", installed + "/quorvel", installed, true},
+        {"the same folder named with a trailing slash and a dot", installed + "/./quorvel", installed + "/", true},
+        {"started through a linked folder", (root / "linked-games" / "quorvel").string(), installed, true},
+        {"the installed folder named through a link", installed + "/quorvel", (root / "linked-games").string(),
+         true},
+        {"started through a link to the installed program", (root / "elsewhere" / "quorvel").string(), installed,
+         true},
+        {"a link in the installed folder to a copy elsewhere", installed + "/portable", installed, false},
+        {"a folder below the installed one", installed + "/sub/quorvel", installed, false},
+        {"a folder that begins like it", (root / "usr" / "games2" / "quorvel").string(), installed, false},
+        {"a copy elsewhere", program(), installed, false},
+        {"an installed folder that does not exist", (root / "gone" / "quorvel").string(),
+         (root / "gone").string(), false},
+        {"no installed folder", installed + "/quorvel", "", false},
+        {"a relative installed folder", installed + "/quorvel", "usr/games", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(settingsPlaceOf(c.program, c.installedFolder).installed, c.expected);
     }
 }
 
@@ -135,8 +195,9 @@ protected:
         useSettingsFiles({});
         SettingsFolders::TearDown();
     }
-    SettingsFiles filesFor(bool folderWritable) const {
-        return chooseSettingsFiles({program(), folderWritable, (root / "config").string(), (root / "home").string()});
+    SettingsFiles filesFor(bool folderWritable, bool installed = false) const {
+        return chooseSettingsFiles(
+            {program(), folderWritable, (root / "config").string(), (root / "home").string(), installed});
     }
     // Starts the game with these files, lets `play` act, then quits.
     template <class Play>
@@ -209,6 +270,58 @@ TEST_F(InstalledGame, APortableCopyKeepsItsFileBesideIt) {
     });
     EXPECT_NE(slurp(beside()).find("nsize=3"), std::string::npos);
     EXPECT_EQ(slurp(own()), ownText);
+}
+
+// Whoever runs it, root included, who may write beside the program.
+TEST_F(InstalledGame, TheInstalledGameNeitherReadsNorWritesBesideItself) {
+    write(beside(), "[Form]\nnsize=5\nshape=1\n");
+    const std::string besideText = slurp(beside());
+    const SettingsFiles files = filesFor(true, true);
+    ASSERT_EQ(files.own, own().string());
+    runGame(files, [](TJForm& game) {
+        EXPECT_EQ(game.board.gameSize, 3);
+        EXPECT_EQ(game.shape, kPyramids);
+        game.changeGameSize(4);
+    });
+    EXPECT_EQ(slurp(beside()), besideText);
+    EXPECT_EQ(fs::status(own().parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_NE(slurp(own()).find("nsize=4"), std::string::npos);
+    EXPECT_EQ(slurp(own()).find("shape=1"), std::string::npos);
+    runGame(files, [](TJForm& game) { EXPECT_EQ(game.board.gameSize, 4); });
+    // Nothing else was made beside the program.
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "prog"), fs::directory_iterator()), 1);
+}
+
+// Someone else's link in place of the player's file: the save says it could
+// not write, and writes nothing, there or where the link points.
+TEST_F(InstalledGame, AStrangersLinkIsNotSavedThrough) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another owner takes root to make";
+    const fs::path target = root / "home" / "theirs.DAT";
+    write(target, "[Form]\nnsize=4\n");
+    fs::create_directories(own().parent_path());
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a link to no file" : "a link to a file");
+        if (dangling) fs::remove(target);
+        fs::remove(own());
+        fs::create_symlink(target, own());
+        ASSERT_EQ(::lchown(own().c_str(), 4343, 4343), 0);
+        const SettingsFiles files = filesFor(false, true);
+        useSettingsFiles(files);
+        platform::clearRecordedMessages();
+        TJForm game(GameOptions{files.own});
+        game.changeGameSize(5);
+        game.saveSettingsAndQuit();
+        ASSERT_EQ(platform::recordedMessageCount(), 1);
+        EXPECT_EQ(std::string(platform::recordedMessageText(0)), "Unable to write to " + own().string());
+        EXPECT_TRUE(fs::is_symlink(own()));
+        if (dangling) {
+            EXPECT_FALSE(fs::exists(target));
+        } else {
+            EXPECT_EQ(slurp(target), "[Form]\nnsize=4\n");
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(own().parent_path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(root / "home"), fs::directory_iterator()), dangling ? 0 : 1);
+    }
 }
 
 TEST_F(InstalledGame, AGameGivenAnotherFileReadsOnlyThat) {

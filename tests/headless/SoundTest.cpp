@@ -1,15 +1,18 @@
 // The play-sound call on the headless front end: SDL's dummy and disk
-// drivers when it does not record, their failures, the recorder of the
-// headless driver, and the cues the build generates.
+// drivers when it does not record, machines without a device, the
+// recorder of the headless driver, and the cues the build generates.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QEventLoop>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -158,9 +161,22 @@ TEST_F(SoundTest, DiskDriverWritesWhatIsPlayed) {
     EXPECT_GT(st.st_size, 0);
 }
 
+// The same player on a machine with a device and on one without any.
+class SoundOnEachMachine : public SoundTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        SoundTest::SetUp();
+        useDriver(GetParam());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(DeviceOrNone, SoundOnEachMachine, ::testing::Values("dummy", "no-such-driver"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Dummy" : "NoDevice"); });
+
 // Whatever lies in place of a cue, the game goes on: a file that cannot be
 // played fails at once, a long one plays no longer than the longest cue.
-TEST_F(SoundTest, BrokenOrOddFilesLetTheGameGoOnWithinTheLongestCue) {
+// Without a device the file is judged just the same.
+TEST_P(SoundOnEachMachine, BrokenOrOddFilesLetTheGameGoOnWithinTheLongestCue) {
     constexpr double kLongestCue = 3.0;
     const std::string good = slurp(kWaves + "/solved.wav");
     ASSERT_GT(good.size(), 1000u);
@@ -253,15 +269,82 @@ TEST_F(SoundTest, NothingStaysAwakeOnceTheGameIsQuiet) {
     EXPECT_EQ(audioThreads(), 1);
 }
 
-TEST_F(SoundTest, WithoutAnAudioDriverEveryCallFailsQuietly) {
-    useDriver("no-such-driver");
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(playSound("move.wav"));
-    EXPECT_FALSE(playSound("move.wav"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(hookCalls, 0);
+// A machine without speakers still has the wave files: each cue holds the
+// game for its length as if it were heard (the pacing of every move with
+// sound on), the windows are shown first, nothing is printed, and only a
+// file that is missing or broken fails, at once.
+TEST_F(SoundTest, WithoutADeviceCuesAreTimedAsIfHeard) {
+    const std::string unwritable = dir + "/no-such-folder/played.raw";
+    struct Case {
+        const char* machine;
+        const char* driver;
+        const char* diskFile;  // where the disk driver writes, if it is used
+    };
+    const Case cases[] = {
+        {"no audio driver starts", "no-such-driver", nullptr},
+        {"the driver opens no device", "disk", unwritable.c_str()},
+        // Writes to /dev/full fail: the device goes away soon after it opens,
+        // during the first cue or before the next.
+        {"the device goes away", "disk", "/dev/full"},
+    };
+    put("garbage.wav", "RIFF and then nothing like a wave file at all");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        if (c.diskFile != nullptr) ::setenv("SDL_DISKAUDIOFILE", c.diskFile, 1);
+        useDriver(c.driver);
+        hookCalls = 0;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        for (const char* wave : {"snapto.wav", "move.wav", "snapto.wav"}) {
+            SCOPED_TRACE(wave);
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(playSound(wave));
+            EXPECT_GE(secondsSince(start), secondsOf(wave));
+        }
+        EXPECT_EQ(hookCalls, 3);
+        for (const char* wave : {"missing.wav", "garbage.wav"}) {
+            SCOPED_TRACE(wave);
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_FALSE(playSound(wave));
+            EXPECT_LT(secondsSince(start), 0.5);
+        }
+        EXPECT_EQ(hookCalls, 3);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ::unsetenv("SDL_DISKAUDIOFILE");
+    }
+}
+
+volatile std::sig_atomic_t signalsSeen = 0;
+void countSignal(int) { signalsSeen = signalsSeen + 1; }
+
+// A signal that arrives while a cue plays (a profiler's, a debugger's, the
+// desktop's own) does not end the wait early.
+TEST_P(SoundOnEachMachine, SignalsDoNotCutTheWaitShort) {
+    struct sigaction action {};
+    struct sigaction before {};
+    action.sa_handler = countSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a sleep that is interrupted returns EINTR
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &before), 0);
+    signalsSeen = 0;
+    const pthread_t player = ::pthread_self();
+    std::atomic<bool> done{false};
+    std::thread signaller([&] {
+        while (!done) {
+            ::pthread_kill(player, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const bool played = playSound("next.wav");
+    const double took = secondsSince(start);
+    done = true;
+    signaller.join();
+    ::sigaction(SIGUSR1, &before, nullptr);
+    EXPECT_TRUE(played);
+    EXPECT_GE(took, secondsOf("next.wav"));
+    EXPECT_GT(signalsSeen, 10);
 }
 
 TEST_F(SoundTest, FoldersAreTriedInOrder) {

@@ -1,6 +1,7 @@
 // The settings file: reading rules, what writing keeps, and the crash-safe
 // update.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -12,11 +13,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/IniFile.h"
 
@@ -24,6 +28,7 @@ namespace quorvel::test {
 namespace {
 
 using namespace platform;
+namespace fs = std::filesystem;
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -69,6 +74,19 @@ protected:
         const ssize_t n = ::readlink(p.c_str(), buf, sizeof buf);
         return n > 0 ? std::string(buf, std::size_t(n)) : std::string();
     }
+    // Every version of the file is the same keys with one value throughout,
+    // so any mix of two versions, or a cut, shows.
+    static std::string uniform(int value) {
+        std::string text = "[Form]\n";
+        for (int k = 0; k < kUniformKeys; ++k) text += "key" + std::to_string(k) + "=" + std::to_string(value) + "\n";
+        return text;
+    }
+    bool saveUniform(int value) const {
+        TIniFile ini(path);
+        for (int k = 0; k < kUniformKeys; ++k) ini.WriteInteger("Form", ("key" + std::to_string(k)).c_str(), value);
+        return ini.updateFile();
+    }
+    static constexpr int kUniformKeys = 60;
     std::string dir, path;
 };
 
@@ -183,40 +201,46 @@ TEST_F(IniFileTest, FailedUpdateKeepsTheOldFile) {
 }
 
 // A FIFO, a device or a huge file in place of the settings file reads as no
-// file (at once, without reading it), and the save then puts a regular file
-// there.
+// file (at once, without reading it). The save puts a regular file in place
+// of the FIFO or the device; a regular file it could not read is kept as it
+// is, and the save fails.
 TEST_F(IniFileTest, OnlyARegularFileOfASaneSizeIsRead) {
     const std::string settings = "[Form]\nnsize=4\n";
     struct Case {
         const char* what;
         void (*make)(const std::string& path, const std::string& settings);
         int expected;
+        bool saved;
     };
     const Case cases[] = {
-        {"a FIFO", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, 3},
+        {"a FIFO", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, 3,
+         true},
         {"a link to a device",
-         [](const std::string& p, const std::string&) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }, 3},
+         [](const std::string& p, const std::string&) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }, 3,
+         true},
         {"exactly 1 MB",
          [](const std::string& p, const std::string& s) {
              std::ofstream(p, std::ios::binary) << s << ";" << std::string((1u << 20) - s.size() - 2, 'x') << "\n";
          },
-         4},
+         4, true},
         {"a byte more than 1 MB",
          [](const std::string& p, const std::string& s) {
              std::ofstream(p, std::ios::binary) << s << ";" << std::string((1u << 20) - s.size() - 1, 'x') << "\n";
          },
-         3},
+         3, false},
         {"a sparse 1 GB file",
          [](const std::string& p, const std::string& s) {
              std::ofstream(p, std::ios::binary) << s;
              ASSERT_EQ(::truncate(p.c_str(), off_t(1) << 30), 0);
          },
-         3},
+         3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ::unlink(path.c_str());
         c.make(path, settings);
+        struct stat made {};
+        ::lstat(path.c_str(), &made);
         // Something that waits on the FIFO's other end would be fed the
         // settings; nothing may wait there.
         std::thread feeder([&] {
@@ -237,11 +261,18 @@ TEST_F(IniFileTest, OnlyARegularFileOfASaneSizeIsRead) {
         TIniFile ini(path);
         feeder.join();
         EXPECT_EQ(ini.ReadInteger("Form", "nsize", 3), c.expected);
-        ini.WriteInteger("Form", "shape", 1);
-        ASSERT_TRUE(ini.updateFile());
+        // (Rewritten in place: the file of exactly 1 MB stays that size.)
+        ini.WriteInteger("Form", "nsize", 5);
+        ASSERT_EQ(ini.updateFile(), c.saved);
         EXPECT_TRUE(isRegular(path));
-        if (c.expected == 3) {
-            EXPECT_EQ(read(), "[Form]\nshape=1\n");
+        if (c.expected == 3 && c.saved) {
+            EXPECT_EQ(read(), "[Form]\nnsize=5\n");
+        }
+        if (!c.saved) {
+            struct stat now {};
+            ASSERT_EQ(::lstat(path.c_str(), &now), 0);
+            EXPECT_EQ(now.st_size, made.st_size);
+            EXPECT_EQ(now.st_ino, made.st_ino);
         }
         EXPECT_EQ(filesInDir(), 1);
     }
@@ -334,21 +365,24 @@ TEST_F(IniFileTest, TheFileKeepsItsModeAndAReadOnlyOneIsNotReplaced) {
     }
 }
 
-TEST_F(IniFileTest, TemporaryFilesOfAKilledSaveAreRemovedByTheNext) {
+TEST_F(IniFileTest, OnlyOurOwnStaleTemporaryFilesAreRemoved) {
     write("[Form]\nnsize=4\n");
-    const char* stale[] = {"QUORVEL.DAT.tmp-a1B2c3", "QUORVEL.DAT.tmp-XXXXXX", "QUORVEL.DAT.tmp-000000"};
-    const char* notOurs[] = {"QUORVEL.DAT.tmp-a1B2c", "QUORVEL.DAT.tmp-a1B2c34", "OTHER.DAT.tmp-a1B2c3",
-                             "QUORVEL.DAT.tmp-a1B2.3", "QUORVEL.DAT.bak"};
+    // Left by a save that was killed: the pattern of our new files, lock free.
+    const char* stale[] = {".QUORVEL.DAT.saving-a1B2c3", ".QUORVEL.DAT.saving-XXXXXX", ".QUORVEL.DAT.saving-000000"};
+    // Whatever else is there is the player's, however alike its name.
+    const char* notOurs[] = {"QUORVEL.DAT.tmp-backup", "QUORVEL.DAT.tmp-a1B2c3", ".QUORVEL.DAT.saving-a1B2c",
+                             ".QUORVEL.DAT.saving-a1B2c34", ".OTHER.DAT.saving-a1B2c3", ".QUORVEL.DAT.saving-a1B2.3",
+                             "QUORVEL.DAT.saving-a1B2c3", "QUORVEL.DAT.bak"};
     for (const char* name : stale) std::ofstream(dir + "/" + name) << "[Form]\nnsi";
     for (const char* name : notOurs) std::ofstream(dir + "/" + name) << "keep";
-    // Another game's save in progress holds a lock on its file.
-    const std::string busy = dir + "/QUORVEL.DAT.tmp-busy00";
+    // A file of our pattern that something holds a lock on is in use.
+    const std::string busy = dir + "/.QUORVEL.DAT.saving-busy00";
     std::ofstream(busy) << "[Form]\n";
     const int busyFd = ::open(busy.c_str(), O_RDONLY);
     ASSERT_GE(busyFd, 0);
     ASSERT_EQ(::flock(busyFd, LOCK_EX), 0);
     // Of our pattern but not a file.
-    ASSERT_EQ(::mkdir((dir + "/QUORVEL.DAT.tmp-folder").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((dir + "/.QUORVEL.DAT.saving-folder").c_str(), 0700), 0);
 
     TIniFile ini(path);
     ini.WriteInteger("Form", "nsize", 5);
@@ -366,18 +400,8 @@ TEST_F(IniFileTest, TemporaryFilesOfAKilledSaveAreRemovedByTheNext) {
 // A game killed at any moment of its save leaves the old file or the new
 // one, whole; the next save leaves no temporary file behind.
 TEST_F(IniFileTest, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
-    // Every version of the file is the same keys with one value throughout,
-    // so any mix of two versions, or a cut, shows.
-    const auto contents = [](int value) {
-        std::string text = "[Form]\n";
-        for (int k = 0; k < 60; ++k) text += "key" + std::to_string(k) + "=" + std::to_string(value) + "\n";
-        return text;
-    };
-    const auto save = [&](int value) {
-        TIniFile ini(path);
-        for (int k = 0; k < 60; ++k) ini.WriteInteger("Form", ("key" + std::to_string(k)).c_str(), value);
-        return ini.updateFile();
-    };
+    const auto contents = uniform;
+    const auto save = [&](int value) { return saveUniform(value); };
     ASSERT_TRUE(save(0));
     std::mt19937 random(20240611u);
     int lastSeen = 0, killedWithTempFile = 0;
@@ -413,6 +437,148 @@ TEST_F(IniFileTest, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
     // The kills did land inside saves, and the saves did go on.
     EXPECT_GT(killedWithTempFile, 0);
     EXPECT_GT(lastSeen, 0);
+}
+
+// Games quitting at the same moment: every save succeeds, and the file is
+// one of them, whole.
+TEST_F(IniFileTest, GamesSavingAtOnceAllSucceed) {
+    constexpr int kGames = 4, kSaves = 100;
+    ASSERT_TRUE(saveUniform(0));
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> games;
+    for (int g = 1; g <= kGames; ++g) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(go[1]);
+            char c;
+            while (::read(go[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            for (int s = 1; s <= kSaves; ++s)
+                if (!saveUniform(g * 1000 + s)) ::_exit(1);
+            ::_exit(0);
+        }
+        games.push_back(child);
+    }
+    // Closing the pipe starts them all at once.
+    ::close(go[0]);
+    ::close(go[1]);
+    for (const pid_t child : games) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a game's save failed: " << status;
+    }
+    const int value = TIniFile(path).ReadInteger("Form", "key0", -1);
+    EXPECT_EQ(read(), uniform(value));
+    // The last file in place is the last save of the game that ended last.
+    EXPECT_EQ(value % 1000, kSaves);
+    EXPECT_EQ(filesInDir(), 1);
+}
+
+// Whatever the game writes, it reads again: a file that would grow past what
+// the reader takes is not written, and the old one stays.
+TEST_F(IniFileTest, TheWriterWritesNoMoreThanTheReaderReads) {
+    constexpr std::size_t kLimit = 1u << 20;
+    const std::string ours = "[Form]\nnsize=5\n";
+    for (const std::size_t over : {0u, 1u}) {
+        SCOPED_TRACE(over);
+        // Lines the game keeps but does not use, just under the limit.
+        const std::string kept = "[Notes]\n;" + std::string(kLimit - ours.size() - 10 + over, 'x') + "\n";
+        write(kept);
+        TIniFile ini(path);
+        ini.WriteInteger("Form", "nsize", 5);
+        EXPECT_EQ(ini.updateFile(), over == 0);
+        const std::string now = read();
+        EXPECT_EQ(now.size(), over == 0 ? kLimit : kept.size());
+        EXPECT_TRUE(now == (over == 0 ? kept + ours : kept));
+        EXPECT_EQ(TIniFile(path).ReadInteger("Form", "nsize", 3), over == 0 ? 5 : 3);
+        EXPECT_EQ(filesInDir(), 1);
+    }
+}
+
+// Only a link of the player's own, or of root's, is saved through: anyone
+// else's link may name a file the player never meant to give the game, so
+// the save is refused and nothing is written anywhere.
+TEST_F(IniFileTest, OnlyThePlayersAndRootsLinksAreSavedThrough) {
+    if (::geteuid() != 0) GTEST_SKIP() << "links of other owners take root to make";
+    // The player is an ordinary account, so that its links and root's differ.
+    constexpr uid_t kPlayer = 4242, kStranger = 4343, kRoot = 0;
+    struct Case {
+        const char* what;
+        std::vector<uid_t> owners;  // of the links from the settings path on
+        bool targetExists;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"the player's link", {kPlayer}, true, true},
+        {"root's link", {kRoot}, true, true},
+        {"root's link to the player's link", {kRoot, kPlayer}, true, true},
+        {"the player's link to no file yet: made", {kPlayer}, false, true},
+        {"a stranger's link", {kStranger}, true, false},
+        {"a stranger's link to no file", {kStranger}, false, false},
+        {"the player's link to a stranger's link", {kPlayer, kStranger}, true, false},
+        {"a stranger's link to the player's link", {kStranger, kPlayer}, true, false},
+    };
+    const std::string real = dir + "/real";
+    const std::string before = "[Form]\nnsize=4\n";
+    ASSERT_EQ(::mkdir(real.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(dir.c_str(), kPlayer, kPlayer), 0);
+    ASSERT_EQ(::chown(real.c_str(), kPlayer, kPlayer), 0);
+    int realFiles = 0;
+    const auto at = [&](std::size_t i, const std::string& name) { return real + "/" + std::to_string(i) + name; };
+    const auto settingsOf = [&](std::size_t i) { return dir + "/" + std::to_string(i) + ".DAT"; };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        if (c.targetExists) {
+            std::ofstream(at(i, ".DAT"), std::ios::binary) << before;
+            ASSERT_EQ(::chown(at(i, ".DAT").c_str(), kPlayer, kPlayer), 0);
+            ++realFiles;
+        }
+        std::string from = settingsOf(i);
+        for (std::size_t hop = 0; hop < c.owners.size(); ++hop) {
+            const std::string to = hop + 1 < c.owners.size() ? at(i, ".link" + std::to_string(hop)) : at(i, ".DAT");
+            ASSERT_EQ(::symlink(to.c_str(), from.c_str()), 0);
+            ASSERT_EQ(::lchown(from.c_str(), c.owners[hop], c.owners[hop]), 0);
+            from = to;
+        }
+        realFiles += int(c.owners.size()) - 1;
+    }
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0) ::_exit(3);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            TIniFile ini(settingsOf(i));
+            ini.WriteInteger("Form", "nsize", 5);
+            EXPECT_EQ(ini.updateFile(), cases[i].saved);
+        }
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::string target = at(i, ".DAT");
+        if (c.saved) {
+            EXPECT_EQ(TIniFile(target).ReadInteger("Form", "nsize", 3), 5);
+            if (!c.targetExists) ++realFiles;
+        } else if (c.targetExists) {
+            std::ifstream in(target, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+        }
+        EXPECT_EQ(linkOf(settingsOf(i)), c.owners.size() > 1 ? at(i, ".link0") : target);
+    }
+    // Nothing else was made, in either folder.
+    EXPECT_EQ(filesInDir(), int(std::size(cases)) + 1);
+    EXPECT_EQ(filesIn(real), realFiles);
 }
 
 }  // namespace

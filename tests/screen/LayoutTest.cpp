@@ -2,6 +2,7 @@
 // the window, the restored window, the display mode and the labels.
 #include <cstdio>
 
+#include "headless/HeadlessFrontEnd.h"
 #include "support/GeometryPrint.h"
 #include "support/ScreenFixture.h"
 
@@ -49,6 +50,57 @@ TEST_F(Layout, NoWarningWhenTheWaveFilesArePresent) {
     resizeToDesign();
     EXPECT_EQ(takeSounds(), (std::vector<std::string>{"lifeis.wav", "snapto.wav"}));
     EXPECT_EQ(platform::recordedMessageCount(), 0);
+}
+
+// What the window holds while a start-up cue plays or its box stands: the
+// finished start screen, painted, never the controls at their design places.
+struct StartScreenSeen {
+    bool laidOut = false;
+    bool painted = false;
+    bool countersShown = false;
+    bool tableDrawn = false;
+};
+
+class WatchingFrontEnd : public platform::HeadlessFrontEnd {
+public:
+    explicit WatchingFrontEnd(TJForm*& form) : form_(form) {}
+    bool playCue(const char* waveName) override {
+        cues.push_back(look());
+        return HeadlessFrontEnd::playCue(waveName);
+    }
+    void warningBox(const char* caption, const char* text) override {
+        box.push_back(look());
+        HeadlessFrontEnd::warningBox(caption, text);
+    }
+    std::vector<StartScreenSeen> cues, box;
+
+private:
+    StartScreenSeen look() const {
+        const TJForm& w = *form_;
+        // Left of the board frame, on the table drawn behind it.
+        const int x = w.tableRect.left + 2, y = w.centreY;
+        return StartScreenSeen{w.laidOut, !w.invalidated(), w.movesnumLabel.visible() && w.togoLabel.visible(),
+                               w.laidOut && w.Canvas.Pixel(x, y) != w.color()};
+    }
+    TJForm*& form_;
+};
+
+TEST_F(Layout, StartUpCheckComesAfterTheFinishedStartScreen) {
+    TJForm* shown = form.get();
+    WatchingFrontEnd watching(shown);
+    platform::FrontEnd& before = platform::frontEnd();
+    platform::useFrontEnd(&watching);
+    f().showWindow();  // maximised: the first resize comes at once
+    platform::useFrontEnd(&before);
+
+    ASSERT_EQ(watching.cues.size(), 2u);
+    ASSERT_EQ(watching.box.size(), 1u);  // every wave file is missing
+    for (const StartScreenSeen& seen : {watching.cues[0], watching.cues[1], watching.box[0]}) {
+        EXPECT_TRUE(seen.laidOut);
+        EXPECT_TRUE(seen.painted);
+        EXPECT_TRUE(seen.countersShown);
+        EXPECT_TRUE(seen.tableDrawn);
+    }
 }
 
 TEST_F(Layout, DesignSizePlacesBoardAndPanels) {
@@ -126,7 +178,7 @@ TEST_F(Layout, ModeButtonTogglesTheMaximiseBox) {
 TEST_F(Layout, ClosingWindowLaysNothingOut) {
     f().closing = 1;
     resizeToDesign();
-    EXPECT_EQ(takeSounds().size(), 2u);  // the check still comes first
+    EXPECT_EQ(takeSounds().size(), 2u);  // the check still plays
     EXPECT_FALSE(f().laidOut);
     EXPECT_FALSE(f().invalidated());
     EXPECT_EQ(f().restoreLeft, (1024 - f().width()) / 2);

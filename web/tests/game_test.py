@@ -111,7 +111,7 @@ def run(a, artefacts):
             t = b.evaluate("window.quorvel.times")
             print(f"times: overlay {t['overlay']:.0f} ms after navigation (program, fonts, pictures and "
                   f"sounds loaded); first painted frame {t['firstFrame'] - t['start']:.0f} ms after the click "
-                  f"(the start-up check's two cues included)")
+                  f"(the start-up check's two cues follow it)")
             width, height = b.evaluate("[parseFloat(document.getElementById('screen').style.width),"
                                        " parseFloat(document.getElementById('screen').style.height)]")
             cli = Cli(a.cli, a.waves, int(width), int(height), work)
@@ -171,6 +171,25 @@ def run(a, artefacts):
             b.wait_for("window.quorvel && window.quorvel.overlay", timeout=60, what="the overlay after reload")
             stored = b.evaluate("localStorage.getItem(window.quorvel.settingsKey)")
             check(stored == settings.read_text(), "leaving the page saved the settings")
+        finally:
+            b.close()
+
+        # A browser without an audio device may offer no AudioContext: the
+        # cues then last their length in silence, and the wave files being
+        # there, the start-up check shows no box.
+        b = cdp.Browser(a.chromium)
+        try:
+            b.command("Page.addScriptToEvaluateOnNewDocument",
+                      source="delete window.AudioContext; delete window.webkitAudioContext;")
+            b.navigate(f"{base}/quorvel.html")
+            start_page(b)
+            check(b.evaluate("document.querySelector('.modal') === null"),
+                  "no audio device: no 'Missing Wave File' box")
+            before = time.monotonic()
+            b.key("Space")
+            settle(b)
+            took = time.monotonic() - before
+            check(took >= 0.25, f"no audio device: GO still waits for its cue ({took * 1000:.0f} ms)")
         finally:
             b.close()
     return check.failures
