@@ -25,9 +25,10 @@ How the figures are taken:
   window in its colour alone, or the controls at their design places without
   the board, differ. Taken with 1 ms and with the real wave files, and with
   SDL's audio unable to open a device (the ALSA driver sent to a device that
-  does not exist): the start-up check then fails and the game shows its
-  warning box, which the bench closes as soon as it appears; the time to
-  that box is its own line.
+  does not exist): should the start-up check then fail and the game show
+  its warning box, the bench closes it as soon as it appears, and the time
+  to the box is its own line (n/a: no box within 1.5 s of the finished
+  screen).
 - Resident memory: VmRSS 5 s after start, and again after 1,000 GOs.
 - Idle wake-ups: context switches (voluntary and not) of all the process's
   threads over 10 s, from 5 s after start, sound option off.
@@ -84,7 +85,9 @@ FRAME_WIDTH = 640 - 632
 AUDIO_DUMMY = {"SDL_AUDIODRIVER": "dummy"}
 AUDIO_NO_DEVICE = {"SDL_AUDIODRIVER": "alsa", "AUDIODEV": "quorvel-bench-no-such-device"}
 WARNING_CAPTION = "Missing Wave File"
-BOX_WAIT_S = 3
+# A box that has not come this long after the finished screen is taken as
+# none: the check behind it (the two real cues) lasts under a second.
+BOX_WAIT_S = 1.5
 
 
 def now_ns():
