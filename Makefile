@@ -37,9 +37,12 @@ sanitize: deps
 # The in-process cases first, then the real window beside a minimal Qt
 # program; one table with every figure against its budget. It reports, it
 # does not fail on a figure over budget. QUORVEL_BENCH_RUNS=N: paired runs.
+# The cases' repetitions run shuffled among each other's: a neighbour's
+# minute of load on the shared machine then slows one repetition of many
+# cases, not every repetition of one, and each case's median stays its own.
 bench: build-release
 	./build/release/bench/quorvel_bench --benchmark_out=build/release/bench/results.json \
-	  --benchmark_out_format=json
+	  --benchmark_out_format=json --benchmark_enable_random_interleaving=true
 	python3 bench/system/run.py build/release build/release/bench/results.json
 
 package: deps

@@ -164,30 +164,23 @@ void playArgs(benchmark::internal::Benchmark* b) {
         for (int n : {3, 4, 5}) b->Args({n, height});
 }
 
-// Each case's mean is taken five times and run.py reads the median of the
-// five: a neighbour's burst on the shared machine moves one mean, not the
-// figure.
-constexpr int kRepetitions = 5;
+// Each case's mean (over 0.1 s) is taken five times and run.py reads the
+// median of the five: a neighbour's burst on the shared machine moves one
+// mean, not the figure.
+void medianOfFiveMeans(benchmark::internal::Benchmark* b) {
+    b->MinTime(0.1)->Repetitions(5)->DisplayAggregatesOnly();
+}
 
-BENCHMARK(BM_PlayFullPaint)
-    ->Apply(fullPaintArgs)
-    ->MinTime(0.2)
-    ->Repetitions(kRepetitions)
-    ->DisplayAggregatesOnly()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFullPaint)->Apply(fullPaintArgs)->Apply(medianOfFiveMeans)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayStackMove)
     ->Apply(playArgs)
-    ->MinTime(0.2)
+    ->Apply(medianOfFiveMeans)
     ->UseManualTime()
-    ->Repetitions(kRepetitions)
-    ->DisplayAggregatesOnly()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayMoveUpCascade)
     ->Apply(playArgs)
-    ->MinTime(0.2)
+    ->Apply(medianOfFiveMeans)
     ->UseManualTime()
-    ->Repetitions(kRepetitions)
-    ->DisplayAggregatesOnly()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -234,7 +234,7 @@ class Run:
 
     def lines(self):
         with open(self.log) as f:
-            return [line.split() for line in f]
+            return [parts for parts in (line.split() for line in f) if parts]
 
     def events(self):
         return [(p[0], int(p[1])) for p in self.lines() if len(p) >= 2 and p[1].isdigit()]
