@@ -249,6 +249,7 @@ public:
     // ---- Settings (shell/Settings.cpp) ------------------------------------------
     void readSettings();
     void saveSettingsAndQuit();
+    void writeSettings();  // the file written at quit, without quitting
     const std::string& settingsPath() const { return options_.settingsPath; }
 
     // ---- Commands (shell/Commands.cpp) ------------------------------------------

@@ -88,6 +88,12 @@ void TJForm::saveSettingsAndQuit() {
     Timer1.Tag = 0;
     Timer2.setEnabled(false);
     Timer2.Tag = 0;
+    writeSettings();
+    platform::terminateApplication();
+}
+
+// Every key, each under the name the reader takes it from.
+void TJForm::writeSettings() {
     if (!settingsPath().empty()) {
         platform::TIniFile ini(settingsPath());
         ini.WriteBool(kSection, "soundon", soundOn);
@@ -107,7 +113,6 @@ void TJForm::saveSettingsAndQuit() {
             platform::showWarningBox("Quorvel", text.c_str());
         }
     }
-    platform::terminateApplication();
 }
 
 }  // namespace quorvel

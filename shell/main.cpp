@@ -38,7 +38,8 @@ void printHelp() {
         "  \"Missing Wave File: 'snapto.wav' \" appears only when that file is\n"
         "  missing or cannot be decoded.\n"
         "\n");
-    std::printf("Settings: %s\n", files.own.c_str());
+    if (files.own.empty()) std::printf("Settings: none kept (no home folder to keep them in)\n");
+    else std::printf("Settings: %s\n", files.own.c_str());
     if (!files.beside.empty()) std::printf("  (read after %s, when there is one)\n", files.beside.c_str());
     std::printf(
         "Problems: see \"Reporting a problem\" in the README (installed in\n"

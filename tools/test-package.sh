@@ -112,10 +112,14 @@ grep -qxF "Settings: $settings" <<<"$help_text" || fail "quorvel -h does not nam
 [[ "$(as_player quorvel -v)" == "quorvel $(dpkg-deb -f "$deb" Version)" ]] || fail "quorvel -v: $(as_player quorvel -v)"
 # One run of the installed game as the player: wait for its window, check
 # that the sounds were found, press the keys given, then Q, and wait for the end.
-play() {
+# runner: how the game is started (the player by default, root for one run).
+as_player_in_session() {
   setpriv --reuid="$player_uid" --regid="$player_gid" --clear-groups \
-    env -i PATH="$player_path" HOME="$home" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
-    $command >"$work/game.out" 2>"$work/game.err" &
+    env -i PATH="$player_path" HOME="$home" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy "$@"
+}
+runner=as_player_in_session
+play() {
+  $runner $command >"$work/game.out" 2>"$work/game.err" &
   game=$!
   local window=""
   for _ in $(seq 100); do
@@ -161,6 +165,25 @@ kept="$(cat "$settings")"
 play
 [[ "$(cat "$settings")" == "$kept" ]] || fail "settings not kept over a restart: $(diff <(echo "$kept") "$settings")"
 echo "settings kept in $settings over a restart"
+
+# Root runs the installed game too: root can write /usr/games, yet its
+# settings go to its own folder, and no file beside the program is read.
+root_home="$work/root"
+mkdir -m 700 "$root_home"
+root_settings="$root_home/.config/quorvel/quorvel.DAT"
+as_root_in_session() {
+  env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME="$root_home" DISPLAY="$DISPLAY" \
+    SDL_AUDIODRIVER=dummy "$@"
+}
+root_help="$(as_root_in_session /usr/games/quorvel --help)" || fail "root: quorvel --help failed"
+grep -qxF "Settings: $root_settings" <<<"$root_help" || fail "root's help does not name $root_settings: $root_help"
+grep -q 'read after' <<<"$root_help" && fail "root's help names a file read first: $root_help"
+runner=as_root_in_session
+play space
+runner=as_player_in_session
+[[ -f "$root_settings" ]] || fail "root's settings are not in $root_settings"
+[[ ! -e /usr/games/quorvel.DAT ]] || fail "root's run wrote /usr/games/quorvel.DAT"
+echo "root's settings kept in its own folder, none beside the program"
 
 # The same program on a Wayland compositor (weston's headless back end):
 # nothing can press keys there, so it is seen drawing its window and ended.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/GameFixture.h"
+#include "support/Spawn.h"
 #include "desktop/QtDrawing.h"
 
 extern char** environ;
@@ -44,35 +45,14 @@ std::string slurp(const std::string& path) {
 // that nothing here can reach a display by accident.
 ProgramRun runGame(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
     env.insert(env.begin(), {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"});
-    std::vector<std::string> vars;
-    for (char** e = environ; *e; ++e) vars.emplace_back(*e);
-    for (const std::string& change : env) {
-        const std::string name = change.substr(0, change.find('='));
-        std::erase_if(vars, [&](const std::string& v) { return v.compare(0, name.size() + 1, name + "=") == 0; });
-        if (change.find('=') != std::string::npos) vars.push_back(change);
-    }
     const std::string program = std::string(QUORVEL_BINARY_DIR) + "/quorvel";
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& v : vars) envp.push_back(v.data());
-    envp.push_back(nullptr);
-
     const std::string base = std::string(::testing::TempDir()) + "desktop_test_" + std::to_string(::getpid());
     const std::string outPath = base + ".out";
     const std::string errPath = base + ".err";
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ProgramRun run;
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(rc);
+    const pid_t pid = spawnProgram(program, args, env, outPath, errPath);
+    if (pid < 0) {
+        ADD_FAILURE() << "cannot start " << program;
         return run;
     }
     int wstatus = 0;

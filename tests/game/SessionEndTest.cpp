@@ -22,7 +22,7 @@
 
 #include <gtest/gtest.h>
 
-extern char** environ;
+#include "support/Spawn.h"
 
 namespace quorvel::test {
 namespace {
@@ -59,30 +59,10 @@ private:
     fs::path dir_;
 };
 
-pid_t spawn(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    std::vector<std::string> vars;
-    for (char** e = environ; *e; ++e) {
-        const std::string v = *e;
-        if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0)
-            continue;
-        vars.push_back(v);
-    }
-    vars.insert(vars.end(), env.begin(), env.end());
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& v : vars) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    return rc == 0 ? pid : -1;
+// Never near a display by accident: only the one a test names.
+pid_t spawn(const std::string& program, const std::vector<std::string>& args, std::vector<std::string> env) {
+    env.insert(env.begin(), {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+    return spawnProgram(program, args, env);
 }
 
 // Whether the process has a handler for `sig` yet (its SigCgt mask).
