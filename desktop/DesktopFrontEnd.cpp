@@ -30,6 +30,7 @@
 
 #include "desktop/SdlSound.h"
 #include "desktop/SessionEnd.h"
+#include "desktop/StartUpWarmUp.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
@@ -116,6 +117,14 @@ public:
     // it only after the first expose.
     void holdResizesUntilShown() {
         holdingResizes_ = true;
+        // While the window system maps the window, what its first paint
+        // needs is loaded.
+        if (!warmedUp_) {
+            warmedUp_ = true;
+            QMetaObject::invokeMethod(this, [this] {
+                if (form_ != nullptr) warmUpFaces(*form_, devicePixelRatioF());
+            }, Qt::QueuedConnection);
+        }
         // A window system that never exposes the window still gets it laid out.
         QTimer::singleShot(kLongestHold, this, [this] { stopHoldingResizes(); });
     }
@@ -203,6 +212,7 @@ private:
 
     TForm* form_;
     bool holdingResizes_ = false;
+    bool warmedUp_ = false;
 };
 
 class ControlWidget : public QWidget {
@@ -359,7 +369,9 @@ void startWindowSystem(int& argc, char** argv) {
     savedStderr = held >= 0 ? ::dup(2) : -1;
     if (savedStderr >= 0) ::dup2(held, 2);
     passOn = qInstallMessageHandler(watchForFatal);
+    startFontWarmUp();
     new QApplication(argc, argv);
+    fontWarmUpMayUseQt();
     qInstallMessageHandler(passOn);
     std::fflush(stderr);
     if (savedStderr >= 0) {
