@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "game/QuorvelUnit.h"
@@ -17,14 +19,8 @@
 namespace {
 
 std::string fileText(const char* path) {
-    std::string text;
-    if (std::FILE* f = std::fopen(path, "rb")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        std::fclose(f);
-    }
-    return text;
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void appendJsonString(std::string& out, const char* s) {
@@ -89,7 +85,10 @@ EMSCRIPTEN_KEEPALIVE const char* quorvel_board_report() {
             appendJsonString(answer, label->caption());
             answer += ",\"hint\":";
             appendJsonString(answer, label->hint());
-            answer += '}';
+            char rect[96];
+            std::snprintf(rect, sizeof rect, ",\"rect\":[%d,%d,%d,%d]}", label->left(), label->top(),
+                          label->width(), label->height());
+            answer += rect;
         }
         answer += "},";
     }

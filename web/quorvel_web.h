@@ -119,6 +119,7 @@ void qweb_quit(void);   // the game has ended; the page says so
 const char* quorvel_settings_now(void);
 // As JSON: the game window's place on the screen, the screen's size (the
 // layout's CSS pixels), and the labels a player reads the state of play
-// from, each with whether it shows, its caption and its hint.
+// from, each with whether it shows, its caption, its hint and its place
+// (left, top, width, height in the window's client area).
 const char* quorvel_board_report(void);
 }
