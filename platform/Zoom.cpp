@@ -65,13 +65,15 @@ double fittedZoom(double areaWidth, double areaHeight, int designWidth, int desi
 
 int windowPixel(int design, double zoom) { return clampedInt(std::ceil(design * zoom)); }
 
-// From the quotient, then the neighbours checked against windowPixel, so
-// that the two agree whatever the rounding of the division.
+// First pixels are whole, so a point maps as its pixel does; from the
+// quotient, the neighbours are checked against windowPixel, so that the two
+// agree whatever the rounding of the division.
 int designPixel(double windowPoint, double zoom) {
     if (!(zoom > 0) || !std::isfinite(windowPoint)) return 0;
-    int d = clampedInt(std::floor(windowPoint / zoom));
-    if (d < INT_MAX && windowPixel(d + 1, zoom) <= windowPoint) ++d;
-    else if (d > INT_MIN && windowPixel(d, zoom) > windowPoint) --d;
+    const double pixel = std::floor(windowPoint);
+    int d = clampedInt(std::floor(pixel / zoom));
+    if (d < INT_MAX && windowPixel(d + 1, zoom) <= pixel) ++d;
+    else if (d > INT_MIN && windowPixel(d, zoom) > pixel) --d;
     return d;
 }
 
