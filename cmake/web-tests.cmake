@@ -60,7 +60,7 @@ find_program(QUORVEL_CHROMIUM NAMES chromium chromium-browser)
 if(QUORVEL_CHROMIUM)
   add_test(NAME web.browser_demo
     COMMAND python3 ${CMAKE_SOURCE_DIR}/web/tests/browser_test.py
-            --root ${QUORVEL_WEB_OUT} --page demo.html
+            --root ${QUORVEL_WEB_DEMO_OUT} --page demo.html
             --artefacts ${CMAKE_BINARY_DIR}/web-artefacts --chromium ${QUORVEL_CHROMIUM})
   set_tests_properties(web.browser_demo PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
   # The game's page played to a win beside quorvel-cli of the desktop build
@@ -73,4 +73,10 @@ if(QUORVEL_CHROMIUM)
             --waves ${QUORVEL_DESKTOP_BUILD}
             --artefacts ${CMAKE_BINARY_DIR}/web-artefacts --chromium ${QUORVEL_CHROMIUM})
   set_tests_properties(web.browser_game PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
+  # The page as an app: a phone's screen, offline, any static host, the page
+  # bar's keys and files, and pages that cannot start.
+  add_test(NAME web.browser_app
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/web/tests/app_test.py
+            --root ${QUORVEL_WEB_OUT} --artefacts ${CMAKE_BINARY_DIR}/web-artefacts --chromium ${QUORVEL_CHROMIUM})
+  set_tests_properties(web.browser_app PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endif()

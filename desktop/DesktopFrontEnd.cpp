@@ -30,6 +30,7 @@
 
 #include "desktop/SdlSound.h"
 #include "desktop/SessionEnd.h"
+#include "desktop/StartUpWarmUp.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
@@ -83,6 +84,20 @@ int keyCodeOf(int k) {
     }
 }
 
+// ---- The zoom ------------------------------------------------------------------
+
+// The window pixels that show a design box (the form's client coordinates):
+// from the first pixel of its first design pixel to the first of the one
+// after it. At a zoom that is not whole the canvas's pixels at the box's
+// edges hold some of the neighbours too, so a change shows one pixel more
+// round it.
+QRect windowRect(const TRect& r, double zoom, bool withEdges = false) {
+    const int left = windowPixel(r.left, zoom), top = windowPixel(r.top, zoom);
+    QRect box(left, top, windowPixel(r.left + r.width, zoom) - left, windowPixel(r.top + r.height, zoom) - top);
+    if (withEdges && zoom != std::floor(zoom)) box.adjust(-1, -1, 1, 1);
+    return box;
+}
+
 // ---- The widgets -------------------------------------------------------------
 
 // How long a shown window waits for its first expose at most (ms).
@@ -102,12 +117,22 @@ public:
     // whatever the window manager's frame is: the window's design size (640
     // x 480 outside, 632 x 447 inside) then holds on every desktop, as the
     // layout expects, and the metrics are those of the headless driver.
+    //
+    // The form sees the window's size over the zoom: the design's pixels.
     void reportGeometry() {
         if (form_ == nullptr || holdingResizes_) return;
+        const WindowState state = stateOf(windowState());
+        const double zoom = frontEnd().zoomFor(*form_, width(), height());
+        const bool newZoom = zoom != form_->zoom();
         form_->setPixelRatio(devicePixelRatioF());
-        form_->windowResized(width() + form_->frameWidth(), height() + form_->frameHeight(), width(), height(),
-                             stateOf(windowState()));
+        form_->setZoom(zoom);
+        const int clientWidth = designPixel(width(), zoom), clientHeight = designPixel(height(), zoom);
+        form_->windowResized(clientWidth + form_->frameWidth(), clientHeight + form_->frameHeight(), clientWidth,
+                             clientHeight, state);
+        if (newZoom) showAtZoom();
     }
+    // Every control's widget and the least size at the form's new zoom.
+    void showAtZoom();
 
     // The window system the game was made for shows a window first and
     // then sends it its size: the player sees the window, in the window's
@@ -116,6 +141,14 @@ public:
     // it only after the first expose.
     void holdResizesUntilShown() {
         holdingResizes_ = true;
+        // While the window system maps the window, what its first paint
+        // needs is loaded.
+        if (!warmedUp_) {
+            warmedUp_ = true;
+            QMetaObject::invokeMethod(this, [this] {
+                if (form_ != nullptr) warmUpFaces(*form_, devicePixelRatioF());
+            }, Qt::QueuedConnection);
+        }
         // A window system that never exposes the window still gets it laid out.
         QTimer::singleShot(kLongestHold, this, [this] { stopHoldingResizes(); });
     }
@@ -147,8 +180,7 @@ protected:
             // FormPaint moved) is shown by the next one.
             const TBoxList& painted = form_->paintedArea();
             for (int i = 0; i < painted.count; ++i) {
-                const TRect& r = painted.boxes[i];
-                const QRect box(r.left, r.top, r.width, r.height);
+                const QRect box = windowRect(painted.boxes[i], form_->zoom(), true);
                 if (!e->region().contains(box)) update(box);
             }
         }
@@ -156,7 +188,9 @@ protected:
     }
     void resizeEvent(QResizeEvent*) override { reportGeometry(); }
     void moveEvent(QMoveEvent*) override {
-        if (form_) form_->windowMoved(frameGeometry().x(), frameGeometry().y());
+        if (form_)
+            form_->windowMoved(designPixel(frameGeometry().x(), form_->zoom()),
+                               designPixel(frameGeometry().y(), form_->zoom()));
     }
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
@@ -170,10 +204,14 @@ protected:
         if (form_) form_->requestClose();
     }
     void mousePressEvent(QMouseEvent* e) override {
-        if (form_) form_->FormMouseDown(buttonOf(e->button()), int(e->position().x()), int(e->position().y()));
+        if (form_)
+            form_->FormMouseDown(buttonOf(e->button()), designPixel(e->position().x(), form_->zoom()),
+                                 designPixel(e->position().y(), form_->zoom()));
     }
     void mouseMoveEvent(QMouseEvent* e) override {
-        if (form_) form_->FormMouseMove(int(e->position().x()), int(e->position().y()));
+        if (form_)
+            form_->FormMouseMove(designPixel(e->position().x(), form_->zoom()),
+                                 designPixel(e->position().y(), form_->zoom()));
     }
 
 private:
@@ -181,7 +219,11 @@ private:
     // where the canvas does not reach).
     void showCanvas(const QRegion& region) {
         QPainter p(this);
-        const QImage image = imageOf(form_->Canvas.pixels());
+        QImage image = imageOf(form_->Canvas.pixels());
+        // The canvas's pixels are the window's device pixels: its design
+        // size at the zoom.
+        if (!image.isNull() && form_->zoom() != 1.0)
+            image.setDevicePixelRatio(image.devicePixelRatio() / form_->zoom());
         const qreal ratio = image.isNull() ? 1.0 : image.devicePixelRatio();
         const QRect canvas = image.isNull() ? QRect() : QRect(QPoint(0, 0), image.deviceIndependentSize().toSize());
         if (ratio != std::floor(ratio)) {
@@ -203,6 +245,7 @@ private:
 
     TForm* form_;
     bool holdingResizes_ = false;
+    bool warmedUp_ = false;
 };
 
 class ControlWidget : public QWidget {
@@ -218,7 +261,19 @@ protected:
         const auto* shownIn = dynamic_cast<const FormWidget*>(window());
         if (shownIn != nullptr && shownIn->holdingResizes()) return;
         QPainter p(this);
-        paintControlFace(p, *control_, rect(), devicePixelRatioF(), pressed_, hovered_);
+        const TForm* form = control_->form();
+        const double zoom = form ? form->zoom() : 1.0;
+        if (zoom == 1.0) {
+            paintControlFace(p, *control_, rect(), devicePixelRatioF(), pressed_, hovered_);
+            return;
+        }
+        // The face in the design's pixels, scaled from where the design puts
+        // the control (its widget starts at the first whole pixel of it).
+        const TRect place = control_->rectInForm();
+        p.translate(place.left * zoom - windowPixel(place.left, zoom), place.top * zoom - windowPixel(place.top, zoom));
+        p.scale(zoom, zoom);
+        paintControlFace(p, *control_, QRect(0, 0, control_->width(), control_->height()), devicePixelRatioF() * zoom,
+                         pressed_, hovered_);
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton) {
@@ -251,6 +306,31 @@ private:
 };
 
 FormWidget* formWidget(const TControl& form) { return static_cast<FormWidget*>(widgetOf(form)); }
+
+// A control's widget where the design puts the control, at the form's zoom:
+// its place within its parent's widget follows from both places in the
+// form, so a panel that moves takes its controls' widgets along exactly.
+void placeWidget(const TControl& c) {
+    QWidget* w = widgetOf(c);
+    const TForm* form = c.form();
+    if (w == nullptr || form == nullptr) return;
+    const double zoom = form->zoom();
+    const QRect box = windowRect(c.rectInForm(), zoom);
+    const TControl* parent = c.parent();
+    const QPoint parentAt = parent && parent != form ? windowRect(parent->rectInForm(), zoom).topLeft() : QPoint();
+    w->setGeometry(QRect(box.topLeft() - parentAt, QSize(std::max(0, box.width()), std::max(0, box.height()))));
+    for (int i = 0; i < c.childCount(); ++i) placeWidget(*c.child(i));
+}
+
+void FormWidget::showAtZoom() {
+    const double zoom = form_->zoom();
+    setMinimumSize(windowPixel(std::max(0, form_->minimumWidth() - form_->frameWidth()), zoom),
+                   windowPixel(std::max(0, form_->minimumHeight() - form_->frameHeight()), zoom));
+    for (int i = 0; i < form_->childCount(); ++i) placeWidget(*form_->child(i));
+    for (int i = 0; i < form_->controlCount(); ++i) {
+        if (QWidget* w = widgetOf(*form_->controlAt(i))) w->update();
+    }
+}
 
 // The form sees every key first, whichever of its widgets has the focus.
 class KeyPreview : public QObject {
@@ -359,7 +439,9 @@ void startWindowSystem(int& argc, char** argv) {
     savedStderr = held >= 0 ? ::dup(2) : -1;
     if (savedStderr >= 0) ::dup2(held, 2);
     passOn = qInstallMessageHandler(watchForFatal);
+    startFontWarmUp();
     new QApplication(argc, argv);
+    fontWarmUpMayUseQt();
     qInstallMessageHandler(passOn);
     std::fflush(stderr);
     if (savedStderr >= 0) {
@@ -455,7 +537,11 @@ void DesktopFrontEnd::showWindow(TForm& form) {
     } else if (form.windowState() == WindowState::Minimized) {
         w->showMinimized();
     } else {
-        w->move(form.left(), form.top());
+        // Shown at its zoom from the first picture on.
+        const double zoom = zoomFor(form, 0, 0);
+        form.setZoom(zoom);
+        w->move(windowPixel(form.left(), zoom), windowPixel(form.top(), zoom));
+        w->resize(windowPixel(form.clientWidth(), zoom), windowPixel(form.clientHeight(), zoom));
         w->show();
     }
     w->raise();
@@ -479,8 +565,8 @@ void DesktopFrontEnd::windowChanged(TForm& form, WindowChange what) {
     switch (what) {
         case WindowChange::Flags: applyWindowFlags(form); break;
         case WindowChange::MinimumSize:
-            w->setMinimumSize(std::max(0, form.minimumWidth() - form.frameWidth()),
-                              std::max(0, form.minimumHeight() - form.frameHeight()));
+            w->setMinimumSize(windowPixel(std::max(0, form.minimumWidth() - form.frameWidth()), form.zoom()),
+                              windowPixel(std::max(0, form.minimumHeight() - form.frameHeight()), form.zoom()));
             break;
         case WindowChange::Icon: {
             const QIcon icon(QString::fromLatin1(form.iconResource()));
@@ -499,14 +585,15 @@ void DesktopFrontEnd::windowChanged(TForm& form, WindowChange what) {
 void DesktopFrontEnd::placeWindow(TForm& form, const TWindowPlace& place) {
     QWidget* w = widgetOf(form);
     if (w == nullptr) return FrontEnd::placeWindow(form, place);
-    w->move(place.left, place.top);
-    w->resize(std::max(0, place.clientWidth), std::max(0, place.clientHeight));
+    const double zoom = form.zoom();
+    w->move(windowPixel(place.left, zoom), windowPixel(place.top, zoom));
+    w->resize(windowPixel(std::max(0, place.clientWidth), zoom), windowPixel(std::max(0, place.clientHeight), zoom));
 }
 
 void DesktopFrontEnd::resizeWindow(TForm& form, int clientWidth, int clientHeight) {
     QWidget* w = widgetOf(form);
     if (w == nullptr) return FrontEnd::resizeWindow(form, clientWidth, clientHeight);
-    w->resize(std::max(0, clientWidth), std::max(0, clientHeight));
+    w->resize(windowPixel(std::max(0, clientWidth), form.zoom()), windowPixel(std::max(0, clientHeight), form.zoom()));
 }
 
 void DesktopFrontEnd::pushControl(TControl& c) {
@@ -516,7 +603,7 @@ void DesktopFrontEnd::pushControl(TControl& c) {
         w->setWindowTitle(QString::fromLatin1(c.caption()));
         return;
     }
-    w->setGeometry(c.left(), c.top(), std::max(0, c.width()), std::max(0, c.height()));
+    placeWidget(c);
     w->setToolTip(c.showHint() && c.hint()[0] ? QString::fromLatin1(c.hint()) : QString());
     w->setEnabled(c.enabled());
     w->setVisible(c.visible());
@@ -528,7 +615,7 @@ void DesktopFrontEnd::pushControl(TControl& c) {
 // Only the part that changed: Qt gathers the parts into the region of the
 // next paint and sends the display that region alone.
 void DesktopFrontEnd::present(TForm& form, const TRect& area) {
-    if (QWidget* w = widgetOf(form)) w->update(QRect(area.left, area.top, area.width, area.height));
+    if (QWidget* w = widgetOf(form)) w->update(windowRect(area, form.zoom(), true));
 }
 
 // What Qt holds to be painted, painted and sent now: the canvas's changes
@@ -652,6 +739,37 @@ int DesktopFrontEnd::screenWidth() {
 int DesktopFrontEnd::screenHeight() {
     if (QGuiApplication::primaryScreen()) return QGuiApplication::primaryScreen()->geometry().height();
     return FrontEnd::screenHeight();
+}
+
+int DesktopFrontEnd::availableWidth() {
+    if (QGuiApplication::primaryScreen()) return QGuiApplication::primaryScreen()->availableGeometry().width();
+    return FrontEnd::availableWidth();
+}
+
+int DesktopFrontEnd::availableHeight() {
+    if (QGuiApplication::primaryScreen()) return QGuiApplication::primaryScreen()->availableGeometry().height();
+    return FrontEnd::availableHeight();
+}
+
+// A maximised window fits itself to its size again; a window of another
+// state takes the size of its design at the new zoom (and the first window
+// goes first: the others take its zoom).
+void DesktopFrontEnd::zoomChanged() {
+    for (int i = 0; i < formCount(); ++i) {
+        TForm& form = *formAt(i);
+        FormWidget* w = formWidget(form);
+        if (w == nullptr || !form.windowShown() || w->holdingResizes()) continue;
+        if (form.windowState() == WindowState::Normal) {
+            const double zoom = zoomFor(form, 0, 0);
+            if (zoom != form.zoom()) {
+                form.setZoom(zoom);
+                w->showAtZoom();
+                w->resize(windowPixel(form.clientWidth(), zoom), windowPixel(form.clientHeight(), zoom));
+                w->move(windowPixel(form.left(), zoom), windowPixel(form.top(), zoom));
+            }
+        }
+        w->reportGeometry();
+    }
 }
 
 std::string DesktopFrontEnd::executablePath() {

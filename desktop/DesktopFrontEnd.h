@@ -14,6 +14,8 @@ public:
     DesktopFrontEnd();
     ~DesktopFrontEnd() override;
 
+    bool keepsPlayersZoom() const override { return true; }
+
     void controlCreated(TControl& control) override;
     void controlDestroyed(TControl& control) override;
     void showWindow(TForm& form) override;
@@ -44,9 +46,14 @@ public:
 
     int screenWidth() override;
     int screenHeight() override;
+    int availableWidth() override;
+    int availableHeight() override;
     std::string executablePath() override;
     void setDesktopEntryName(const char* name) override;
     bool hasScreen() const override { return true; }
+
+protected:
+    void zoomChanged() override;
 
 private:
     QtTextWriter text_;

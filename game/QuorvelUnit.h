@@ -248,9 +248,13 @@ public:
 
     // ---- Settings (shell/Settings.cpp) ------------------------------------------
     void readSettings();
+    void readZoom(const std::string& text);
     void saveSettingsAndQuit();
     void writeSettings();  // the file written at quit, without quitting
     const std::string& settingsPath() const { return options_.settingsPath; }
+    // The zoom the player keeps, as the settings file spells it ("fit",
+    // "1"); empty while the file holds none and the player has not chosen.
+    std::string keptZoom;
 
     // ---- Commands (shell/Commands.cpp) ------------------------------------------
     void GoButtonClick();
@@ -276,6 +280,7 @@ public:
     void FormMouseMove(int x, int y) override;
     void FormKeyDown(int key) override;
     void hideTransientMessages();
+    void toggleZoom();  // key F: fitted, or one design pixel a window pixel
 
 private:
     GameOptions options_;

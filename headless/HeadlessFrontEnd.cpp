@@ -15,6 +15,15 @@ bool HeadlessFrontEnd::saveImage(TForm& form, const char* pngPath) {
     return !picture.isNull() && picture.save(QString::fromLocal8Bit(pngPath), "PNG");
 }
 
+void HeadlessFrontEnd::pressAt(TForm& form, double x, double y) {
+    form.syncToWidgets();
+    form.clickAt(designPixel(x, form.zoom()), designPixel(y, form.zoom()));
+}
+
+void HeadlessFrontEnd::moveAt(TForm& form, double x, double y) {
+    form.FormMouseMove(designPixel(x, form.zoom()), designPixel(y, form.zoom()));
+}
+
 bool HeadlessFrontEnd::registerCursor(int id, const char* pictureName, int hotX, int hotY) {
     (void)id, (void)hotX, (void)hotY;
     return !renderCursorPicture(pictureName).isNull();

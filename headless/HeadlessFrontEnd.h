@@ -14,6 +14,17 @@ namespace platform {
 // loop are the desktop's; windows, cursors and boxes are not shown.
 class HeadlessFrontEnd : public DesktopFrontEnd {
 public:
+    // One design pixel a window pixel until the program asks for another
+    // zoom; a zoom kept in the settings never applies, so the pictures of a
+    // run depend on its command line alone.
+    HeadlessFrontEnd() { zoom_ = kZoomOne; }
+    bool keepsPlayersZoom() const override { return false; }
+    // A person's press, and a move of the mouse, at a point of the form's
+    // client area in window pixels, as the window system delivers them: the
+    // control there or the form gets it at the design pixel shown there.
+    void pressAt(TForm& form, double x, double y);
+    void moveAt(TForm& form, double x, double y);
+
     void controlCreated(TControl&) override {}
     void controlDestroyed(TControl&) override {}
     void showWindow(TForm& form) override { FrontEnd::showWindow(form); }
@@ -37,8 +48,13 @@ public:
 
     int screenWidth() override { return FrontEnd::screenWidth(); }
     int screenHeight() override { return FrontEnd::screenHeight(); }
+    int availableWidth() override { return FrontEnd::availableWidth(); }
+    int availableHeight() override { return FrontEnd::availableHeight(); }
     void setDesktopEntryName(const char*) override {}
     bool hasScreen() const override { return false; }
+
+protected:
+    void zoomChanged() override { FrontEnd::zoomChanged(); }
 };
 
 // Starts Qt on the offscreen platform, the manual clock and the message

@@ -1,6 +1,7 @@
 // The application calls, on the front end in use.
 #include "platform/Application.h"
 
+#include "platform/Form.h"
 #include "platform/FrontEnd.h"
 
 namespace platform {
@@ -29,9 +30,17 @@ std::string executablePath() { return frontEnd().executablePath(); }
 
 void setDesktopEntryName(const char* name) { frontEnd().setDesktopEntryName(name ? name : ""); }
 
-int screenWidth() { return frontEnd().screenWidth(); }
-int screenHeight() { return frontEnd().screenHeight(); }
+namespace {
+double firstWindowZoom() { return formAt(0) ? formAt(0)->zoom() : 1.0; }
+}  // namespace
+
+int screenWidth() { return designPixel(frontEnd().screenWidth(), firstWindowZoom()); }
+int screenHeight() { return designPixel(frontEnd().screenHeight(), firstWindowZoom()); }
 void setScreenSize(int width, int height) { frontEnd().setScreenSize(width, height); }
+
+void setZoom(const TZoom& zoom) { frontEnd().setZoomChoice(zoom); }
+TZoom zoomChoice() { return frontEnd().zoomChoice(); }
+bool keepsPlayersZoom() { return frontEnd().keepsPlayersZoom(); }
 
 bool registerCursor(int id, const char* svgResource, int hotX, int hotY) {
     if (svgResource == nullptr) return false;

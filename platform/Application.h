@@ -4,6 +4,8 @@
 // to the front end in use (platform/FrontEnd.h).
 #include <string>
 
+#include "platform/Zoom.h"
+
 namespace platform {
 
 // Starts the window system and chooses the front end: `headless` the one
@@ -24,9 +26,17 @@ std::string executablePath();  // full path of the running program
 // matched to its menu entry, and so to its icon, by this name.
 void setDesktopEntryName(const char* name);
 
+// The screen as the game's windows see it: the screen's window pixels over
+// the first window's zoom.
 int screenWidth();
 int screenHeight();
-void setScreenSize(int width, int height);  // headless: the screen to report
+void setScreenSize(int width, int height);  // headless: the screen to report (window pixels)
+
+// The zoom the windows are shown at (platform/Zoom.h): the choice, and
+// whether the player's kept choice applies on this front end.
+void setZoom(const TZoom& zoom);
+TZoom zoomChoice();
+bool keepsPlayersZoom();
 
 // Cursors: an SVG resource registered under an id (hot spot given).
 bool registerCursor(int id, const char* svgResource, int hotX, int hotY);

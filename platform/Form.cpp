@@ -343,7 +343,16 @@ void TForm::paintLabels(const TBoxList& area) {
 void TForm::resizeCanvas() {
     Canvas.setBackgroundColour(color_);
     Canvas.setSize(clientWidth_ > 0 ? clientWidth_ : 0, clientHeight_ > 0 ? clientHeight_ : 0,
-                   devicePixelRatio_);
+                   devicePixelRatio_ * zoom_);
+}
+
+// The canvas's pixels at the old ratio would show the picture at the wrong
+// size: it is drawn anew.
+void TForm::setZoom(double zoom) {
+    if (!(zoom > 0) || zoom == zoom_) return;
+    zoom_ = zoom;
+    if (Canvas.width() > 0) resizeCanvas();
+    if (shown_) invalidate();
 }
 
 void TForm::headlessResize(int outerWidth, int clientHeight, WindowState state) {

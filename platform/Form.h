@@ -153,8 +153,20 @@ public:
     // draws needs no further present().
     void paintWindowNow();
     void windowActivated();  // the window became the active one
-    // The window's device pixel ratio (device pixels a client pixel).
+    // The window's device pixel ratio (device-independent pixels to device
+    // pixels).
     void setPixelRatio(double ratio) { devicePixelRatio_ = ratio > 0 ? ratio : 1.0; }
+    // The zoom at which the front end shows the window (window pixels a
+    // client pixel, platform/Zoom.h): the canvas is drawn at the pixel ratio
+    // times the zoom. A change repaints a shown window whole.
+    void setZoom(double zoom);
+    double zoom() const { return zoom_; }
+    // The part of the client area, from its top-left corner, that a fitted
+    // zoom keeps in view while the window is maximised (the whole minimum
+    // client size unless the design says otherwise).
+    void setFitArea(int width, int height) { fitWidth_ = width, fitHeight_ = height; }
+    int fitWidth() const { return fitWidth_ > 0 ? fitWidth_ : minWidth_ - frameWidth(); }
+    int fitHeight() const { return fitHeight_ > 0 ? fitHeight_ : minHeight_ - frameHeight(); }
     int minimumWidth() const { return minWidth_; }
     int minimumHeight() const { return minHeight_; }
     bool borderless() const { return borderless_; }
@@ -193,6 +205,8 @@ private:
     int timerCount_ = 0;
     char icon_[80] = {};
     double devicePixelRatio_ = 1.0;
+    double zoom_ = 1.0;
+    int fitWidth_ = 0, fitHeight_ = 0;
     bool destroyed_ = false;
     bool resizeDelivered_ = false;  // the first resize after showing has run
     friend class TTimer;

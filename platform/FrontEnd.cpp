@@ -25,11 +25,47 @@ FrontEnd& frontEnd() { return *current; }
 void useFrontEnd(FrontEnd* frontEnd) { current = frontEnd ? frontEnd : &windowless; }
 
 void FrontEnd::showWindow(TForm& form) {
-    if (form.windowState() == WindowState::Maximized)
-        form.headlessResize(screenWidth(), screenHeight() - form.frameHeight(), WindowState::Maximized);
-    else
-        form.headlessResize(form.width(), form.clientHeight(), form.windowState());
+    sizeAtZoom(form);
     form.windowActivated();
+}
+
+void FrontEnd::sizeAtZoom(TForm& form) {
+    if (form.windowState() == WindowState::Maximized) {
+        const int width = screenWidth() - form.frameWidth(), height = screenHeight() - form.frameHeight();
+        const double zoom = zoomFor(form, width, height);
+        form.setZoom(zoom);
+        form.headlessResize(designPixel(width, zoom) + form.frameWidth(), designPixel(height, zoom),
+                            WindowState::Maximized);
+    } else {
+        form.setZoom(zoomFor(form, 0, 0));
+        form.headlessResize(form.width(), form.clientHeight(), form.windowState());
+    }
+}
+
+void FrontEnd::setZoomChoice(const TZoom& zoom) {
+    if (zoom == zoom_) return;
+    zoom_ = zoom;
+    zoomChanged();
+}
+
+// The first window first: the others take its zoom.
+void FrontEnd::zoomChanged() {
+    for (int i = 0; i < formCount(); ++i) {
+        if (formAt(i)->windowShown()) sizeAtZoom(*formAt(i));
+    }
+}
+
+double FrontEnd::zoomFor(const TForm& form, double clientWidth, double clientHeight) {
+    if (!zoom_.fit) return zoom_.factor;
+    const TForm* first = formAt(0);
+    if (first != nullptr && first != &form) return first->zoom();
+    switch (form.windowState()) {
+        case WindowState::Maximized:
+            return fittedZoom(clientWidth, clientHeight, form.fitWidth(), form.fitHeight());
+        case WindowState::Normal: return fittedZoom(availableWidth(), availableHeight(), form.width(), form.height());
+        case WindowState::Minimized: break;
+    }
+    return form.zoom();  // a minimised window shows nothing to fit
 }
 
 // The next shown window becomes the active one.

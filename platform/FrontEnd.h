@@ -25,6 +25,7 @@
 #include <string>
 
 #include "platform/Types.h"
+#include "platform/Zoom.h"
 
 namespace platform {
 
@@ -144,16 +145,43 @@ public:
     virtual int runEventLoop() { return 0; }
     virtual void quitEventLoop() {}
 
+    // ---- The zoom (platform/Zoom.h) --------------------------------------------
+    // The zoom chosen: every shown window is shown at it at once.
+    void setZoomChoice(const TZoom& zoom);
+    const TZoom& zoomChoice() const { return zoom_; }
+    // Whether the zoom the player keeps in the settings applies (a player's
+    // front end), or the program in charge chooses it (the headless one).
+    virtual bool keepsPlayersZoom() const { return false; }
+    // The zoom in force for the form when its client area is w x h window
+    // pixels: the one chosen, or fitted: a maximised window's fit area in
+    // its client area, a window of another state whole within the screen's
+    // free area. The other windows take the first window's zoom, so that the
+    // how-to-play box reads as the game window does.
+    double zoomFor(const TForm& form, double clientWidth, double clientHeight);
+
     // ---- The machine ---------------------------------------------------------
     // A real screen with a window system (false: headless, or none at all).
     virtual bool hasScreen() const { return false; }
+    // In window pixels (the model's screen is this less the zoom: see
+    // platform::screenWidth).
     virtual int screenWidth() { return screenWidth_; }
     virtual int screenHeight() { return screenHeight_; }
+    // What a window may take of the screen (without panels and docks).
+    virtual int availableWidth() { return screenWidth(); }
+    virtual int availableHeight() { return screenHeight(); }
     // A front end without a screen reports this one.
     void setScreenSize(int width, int height) { screenWidth_ = width, screenHeight_ = height; }
     virtual std::string executablePath();
     // On Wayland the window is matched to its menu entry by this name.
     virtual void setDesktopEntryName(const char* name) { (void)name; }
+
+protected:
+    // The new zoom in force for every shown window (this one: as
+    // showWindow sizes them).
+    virtual void zoomChanged();
+    // Sizes the form's window as showWindow does, at the zoom in force.
+    void sizeAtZoom(TForm& form);
+    TZoom zoom_ = kZoomOne;
 
 private:
     int screenWidth_ = 1920;

@@ -333,14 +333,26 @@ bool TIniFile::ReadBool(const char* section, const char* key, bool defaultValue)
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
+std::string TIniFile::ReadString(const char* section, const char* key, const std::string& defaultValue) const {
+    const int line = findKey(findSection(section), key);
+    if (line < 0) return defaultValue;
+    std::string_view name, value;
+    keyLine(lines_[std::size_t(line)], name, value);
+    return std::string(value);
+}
+
 void TIniFile::WriteInteger(const char* section, const char* key, int value) {
     char number[16];
     std::snprintf(number, sizeof number, "%d", value);
+    WriteString(section, key, number);
+}
+
+void TIniFile::WriteString(const char* section, const char* key, const char* value) {
     const std::string end = crlf_ ? "\r" : "";
     int sectionLine = findSection(section);
     if (sectionLine < 0) {
         insertLine(lines_.size(), std::string("[") + section + "]" + end);
-        insertLine(lines_.size(), std::string(key) + "=" + number + end);
+        insertLine(lines_.size(), std::string(key) + "=" + value + end);
         return;
     }
     const int line = findKey(sectionLine, key);
@@ -349,7 +361,7 @@ void TIniFile::WriteInteger(const char* section, const char* key, int value) {
         std::string& text = lines_[std::size_t(line)];
         const bool hadCr = !text.empty() && text.back() == '\r';
         text.erase(text.find('=') + 1);
-        text += number;
+        text += value;
         if (hadCr) text += '\r';
         return;
     }
@@ -361,7 +373,7 @@ void TIniFile::WriteInteger(const char* section, const char* key, int value) {
         if (sectionName(lines_[i], name)) break;
         if (keyLine(lines_[i], name, v)) insertAt = i + 1;
     }
-    insertLine(insertAt, std::string(key) + "=" + number + end);
+    insertLine(insertAt, std::string(key) + "=" + value + end);
 }
 
 void TIniFile::insertLine(std::size_t at, std::string line) {

@@ -26,6 +26,10 @@ public:
     bool ReadBool(const char* section, const char* key, bool defaultValue) const;
     void WriteInteger(const char* section, const char* key, int value);
     void WriteBool(const char* section, const char* key, bool value);
+    // The value as written, blanks round it trimmed; missing: the default.
+    std::string ReadString(const char* section, const char* key, const std::string& defaultValue) const;
+    // The value must hold no line end.
+    void WriteString(const char* section, const char* key, const char* value);
     // Writes the file; false when it could not be written (the old file is
     // then left as it was). New files left by a save that was killed are
     // removed first.

@@ -2,6 +2,7 @@
 // keys and the mouse. The handlers are thin: they hide what the last action
 // showed, check whether input is accepted now, and call the operation.
 #include "game/QuorvelUnit.h"
+#include "platform/Application.h"
 #include "shell/About.h"
 
 namespace quorvel {
@@ -141,6 +142,14 @@ void TJForm::FormMouseMove(int x, int y) {
     setCursorId(platform::PtInRegion(boardRegion, x, y) ? cursorId : 0);
 }
 
+// From fitted to one design pixel a window pixel, and from any other zoom
+// to fitted; the choice is kept for the next start.
+void TJForm::toggleZoom() {
+    const platform::TZoom next = platform::zoomChoice().fit ? platform::kZoomOne : platform::kZoomFit;
+    keptZoom = platform::zoomText(next);
+    platform::setZoom(next);
+}
+
 void TJForm::FormKeyDown(int key) {
     if (key == 'Q') saveSettingsAndQuit();
     hideTransientMessages();
@@ -156,6 +165,7 @@ void TJForm::FormKeyDown(int key) {
         case 'W':
             if (quickButton.enabled()) quickStart(false);
             return;
+        case 'F': toggleZoom(); return;
         default: break;
     }
     for (int c = 0; c < 6; ++c) {

@@ -17,6 +17,10 @@ TAboutBox* AboutBox = nullptr;
 namespace {
 
 constexpr const char* kSection = "Form";
+// The player's own choices beyond the window design, in a section of their
+// own: the design's section keeps exactly its keys.
+constexpr const char* kPlayerSection = "Player";
+constexpr const char* kZoomKey = "zoom";
 
 // "curr53" is value 3 of savedCurr of size 5.
 void recordKey(char* out, const char* prefix, int size, int index) {
@@ -33,6 +37,9 @@ struct SettingsReader {
     }
     bool boolean(const char* key, bool defaultValue) const {
         return last.ReadBool(kSection, key, first.ReadBool(kSection, key, defaultValue));
+    }
+    std::string text(const char* section, const char* key) const {
+        return last.ReadString(section, key, first.ReadString(section, key, ""));
     }
 };
 
@@ -80,6 +87,16 @@ void TJForm::readSettings() {
         readRecord(ini, "prev", n, seq.savedPrev, defaultPrevRecord(n));
     }
     deals.track3 = ini.integer("track3", 1);
+    readZoom(ini.text(kPlayerSection, kZoomKey));
+}
+
+// A value that is no zoom reads as none kept: the front end's own default
+// (fitted for a player). The headless driver keeps what it reads for the
+// file but shows the zoom its command line asks for.
+void TJForm::readZoom(const std::string& text) {
+    platform::TZoom zoom;
+    keptZoom = platform::parseZoom(text, zoom) ? platform::zoomText(zoom) : std::string();
+    if (!keptZoom.empty() && platform::keepsPlayersZoom()) platform::setZoom(zoom);
 }
 
 void TJForm::saveSettingsAndQuit() {
@@ -105,6 +122,9 @@ void TJForm::writeSettings() {
         for (int n = 5; n >= 3; --n) writeRecord(ini, "curr", n, deals.sequence(n).savedCurr);
         for (int n = 5; n >= 3; --n) writeRecord(ini, "prev", n, deals.sequence(n).savedPrev);
         ini.WriteInteger(kSection, "track3", deals.track3);
+        // Only a choice the player made: a file that never had one stays as
+        // the design writes it.
+        if (!keptZoom.empty()) ini.WriteString(kPlayerSection, kZoomKey, keptZoom.c_str());
         // The player's own copy may be the first file in a folder not made yet.
         if (settingsFilesFor(settingsPath()).playersFolder) makeFoldersAbove(settingsPath());
         if (!ini.updateFile()) {

@@ -5,6 +5,9 @@
 // The game window as it is designed: its properties, every control with its
 // place, text, look and start state, and the handler each event is bound to;
 // then the start-up of the window object and its end.
+#include <algorithm>
+
+#include "core/LayoutOffsets.h"
 #include "game/QuorvelUnit.h"
 #include "platform/Application.h"
 #include "shell/ControlDesign.h"
@@ -230,6 +233,15 @@ void TJForm::buildDesign() {
     // ---- Timers (disabled until the game starts them) ---------------------------
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Timer2.OnTimer = [this] { Timer2Timer(); };
+
+    // A fitted zoom keeps the table in view, and the button panel on it:
+    // the client size at which the layout puts the table's edges just inside
+    // the window. The centre is taken from the outer width, so the table
+    // stands half the frame right of the client area's middle.
+    using namespace geometry;
+    const int halfFrame = frameWidth() / 2;
+    setFitArea(2 * std::max(kTableLeftOfCentre - halfFrame, kTableRightOfCentre + halfFrame),
+               std::max(2 * kTableAboveCentre + AllPanel.height(), 2 * kTableBelowCentre - AllPanel.height()));
 }
 
 }  // namespace quorvel

@@ -31,7 +31,8 @@ void printHelp() {
         "a run of fitting sizes at a time, and send them up into the base.\n"
         "\n"
         "Keys: Space GO, A again, W quick start, S sweep, H hints bar,\n"
-        "      Z X C V B N choose a column, Q quit (the settings are saved).\n"
+        "      Z X C V B N choose a column, Q quit (the settings are saved),\n"
+        "      F the game fitted to the window, or at one pixel a pixel (kept).\n"
         "\n"
         "Sound: without an audio device the cues are timed as if they played, so\n"
         "  the game keeps its pace in silence. The start-up warning\n"
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
     if (argc > 1) return answerArguments(argc, argv);
     platform::startDesktop(argc, argv);
     platform::setDesktopEntryName(QUORVEL_APP_ID);
+    // A player sees the game fitted to the window; a zoom kept in the
+    // settings (key F) overrides it.
+    platform::setZoom(platform::kZoomFit);
     // Before a sound holds the thread, the windows show what was drawn so far.
     platform::setBeforeSoundHook(platform::repaintAllForms);
     try {

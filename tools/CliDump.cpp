@@ -5,6 +5,7 @@
 
 #include "game/QuorvelUnit.h"
 #include "headless/Recorders.h"
+#include "platform/Zoom.h"
 #include "shell/About.h"
 
 namespace quorvel {
@@ -48,6 +49,12 @@ public:
     Json& num(long long v) {
         comma();
         out_ += std::to_string(v);
+        return *this;
+    }
+    // A number that may have a fraction, as its shortest exact text.
+    Json& real(double v) {
+        comma();
+        out_ += platform::zoomNumberText(v);
         return *this;
     }
     Json& flag(bool v) {
@@ -220,6 +227,7 @@ void dumpWindow(std::string& out, TJForm& f) {
         j.close('}');
     }
     j.key("cursor").str(static_cast<platform::TForm&>(f).cursorId() != 0 ? "game" : "default");
+    j.key("zoom").real(f.zoom());
 }
 
 void dumpRecordings(std::string& out, int firstMessage) {

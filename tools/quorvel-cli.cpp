@@ -283,7 +283,17 @@ bool parseScreen(const char* text, int& width, int& height) {
 }
 
 void usage() {
-    std::puts("usage: quorvel-cli [--settings FILE] [--waves DIR] [--screen WxH] < commands");
+    std::puts(
+        "usage: quorvel-cli [--settings FILE] [--waves DIR] [--screen WxH] [--zoom Z] < commands\n"
+        "  --settings FILE  read at start, written at quit (without it: none)\n"
+        "  --waves DIR      where the wave files are looked up (without it every cue fails)\n"
+        "  --screen WxH     the screen the window is maximised to (default 1920x1080)\n"
+        "  --zoom Z         the zoom the window design is shown at: a number from 0.25 to 8\n"
+        "                   (1.5, 0.6) or fit, the players' default (the largest that shows\n"
+        "                   the table and its panel, in sixteenths); default 1. A zoom kept\n"
+        "                   in the settings file is kept there but never applies here.\n"
+        "                   resize, mouse, move and dump stay in design pixels; png writes\n"
+        "                   the pixels shown, and dump's zoom is the zoom in force.");
 }
 
 }  // namespace
@@ -293,6 +303,7 @@ int main(int argc, char** argv) {
     std::string wavesDir;
     bool haveWaves = false;
     int screenW = 1920, screenH = 1080;
+    platform::TZoom startZoom = platform::kZoomOne;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -308,6 +319,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--waves") {
             wavesDir = argv[++i];
             haveWaves = true;
+        } else if (arg == "--zoom") {
+            platform::TZoom zoom;
+            if (!platform::parseZoom(argv[++i], zoom)) {
+                usage();
+                return 1;
+            }
+            startZoom = zoom;
         } else if (arg == "--screen") {
             if (!parseScreen(argv[++i], screenW, screenH)) {
                 usage();
@@ -321,6 +339,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     platform::initializeApplication(qtArgc, argv, true);
     platform::setScreenSize(screenW, screenH);
+    platform::setZoom(startZoom);
     platform::setSoundRecorder(true, haveWaves ? wavesDir.c_str() : nullptr);
     platform::setMessageRecorder(true);
 

@@ -454,12 +454,16 @@ void paintFrame(Screen& screen, const ShownWindow& w, const DeviceBox& area) {
 
 }  // namespace
 
-void Screen::resize(int cssW, int cssH, double devicePixelRatio) {
-    ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    cssWidth = std::clamp(cssW, 1, TForm::kMaxClientSize);
-    cssHeight = std::clamp(cssH, 1, TForm::kMaxClientSize);
-    width = int(std::ceil(cssWidth * ratio));
-    height = int(std::ceil(cssHeight * ratio));
+void Screen::resize(int pageW, int pageH, double devicePixelRatio, double zoom) {
+    const double pageRatio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    if (!(zoom > 0)) zoom = 1.0;
+    pageW = std::clamp(pageW, 1, TForm::kMaxClientSize);
+    pageH = std::clamp(pageH, 1, TForm::kMaxClientSize);
+    ratio = pageRatio * zoom;
+    cssWidth = std::max(1, designPixel(pageW, zoom));
+    cssHeight = std::max(1, designPixel(pageH, zoom));
+    width = int(std::ceil(pageW * pageRatio));
+    height = int(std::ceil(pageH * pageRatio));
     pixels.assign(std::size_t(width) * std::size_t(height), screenColour(kDesktop));
 }
 

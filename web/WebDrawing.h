@@ -14,13 +14,15 @@ class TControl;
 class TForm;
 
 // The page's canvas: device pixels in the page's byte order (red, green,
-// blue, alpha), `ratio` device pixels a CSS pixel.
+// blue, alpha). The windows are laid out on it in the design's pixels, the
+// page's CSS pixels over the zoom: `ratio` device pixels a design pixel.
 struct Screen {
     std::vector<std::uint32_t> pixels;
-    int width = 0, height = 0;        // device pixels
-    int cssWidth = 0, cssHeight = 0;  // CSS pixels
+    int width = 0, height = 0;        // device pixels: the whole canvas
+    int cssWidth = 0, cssHeight = 0;  // design pixels that fit the page
     double ratio = 1.0;
-    void resize(int cssW, int cssH, double devicePixelRatio);
+    // The page is pageW x pageH CSS pixels.
+    void resize(int pageW, int pageH, double devicePixelRatio, double zoom = 1.0);
     int device(double css) const;
 };
 

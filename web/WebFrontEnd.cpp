@@ -77,8 +77,23 @@ void storeWrittenSettings() {
 }
 
 WebFrontEnd::WebFrontEnd() {
-    screen_.resize(qweb_viewport_width(), qweb_viewport_height(), qweb_device_pixel_ratio());
-    qweb_set_canvas_size(screen_.cssWidth, screen_.cssHeight);
+    zoom_ = kZoomFit;
+    measurePage();
+}
+
+// The zoom follows the first window: fitted to the page, its maximised
+// design or its whole window design in any other state.
+void WebFrontEnd::measurePage() {
+    pageWidth_ = std::clamp(qweb_viewport_width(), 1, TForm::kMaxClientSize);
+    pageHeight_ = std::clamp(qweb_viewport_height(), 1, TForm::kMaxClientSize);
+    pageRatio_ = qweb_device_pixel_ratio() > 0 ? qweb_device_pixel_ratio() : 1.0;
+    const TForm* first = formAt(0);
+    pageZoom_ = first ? zoomFor(*first, pageWidth_, pageHeight_) : zoom_.fit ? 1.0 : zoom_.factor;
+    screen_.resize(pageWidth_, pageHeight_, pageRatio_, pageZoom_);
+    qweb_set_canvas_size(pageWidth_, pageHeight_);
+    // The canvas's edge beyond the last whole design pixel, in the page's
+    // colour: no window ever covers it.
+    qweb_blit(screen_.pixels.data(), screen_.width * 4, 0, 0, screen_.width, screen_.height);
 }
 
 WebFrontEnd::~WebFrontEnd() {
@@ -119,7 +134,8 @@ void WebFrontEnd::markWindow(const TForm& form) {
 
 void WebFrontEnd::fitWindow(TForm& form) {
     markWindow(form);
-    form.setPixelRatio(screen_.ratio);
+    form.setPixelRatio(pageRatio_);
+    form.setZoom(pageZoom_);
     if (form.windowState() == WindowState::Maximized) {
         form.windowResized(screen_.cssWidth + form.frameWidth(), screen_.cssHeight + form.frameHeight(),
                            screen_.cssWidth, screen_.cssHeight, WindowState::Maximized);
@@ -152,6 +168,7 @@ void WebFrontEnd::controlDestroyed(TControl& control) {
 
 void WebFrontEnd::showWindow(TForm& form) {
     if (windowOf(form) == nullptr) windows_.push_back(Window{&form, true});
+    if (&form == formAt(0)) measurePage();
     fitWindow(form);
     form.windowActivated();
 }
@@ -429,12 +446,12 @@ void WebFrontEnd::mouseUp(int x, int y) {
     if (inside(place, x - client.left, y - client.top)) c->click();
 }
 
-void WebFrontEnd::mouseMove(int x, int y) {
+void WebFrontEnd::mouseMove(int x, int y, int pageX, int pageY) {
     TRect client;
     TForm* form = formAtPoint(x, y, client);
     if (form == nullptr) {
         setHover(nullptr);
-        qweb_show_hint("", x, y);
+        qweb_show_hint("", pageX, pageY);
         return;
     }
     const int cx = x - client.left, cy = y - client.top;
@@ -448,19 +465,21 @@ void WebFrontEnd::mouseMove(int x, int y) {
             break;
         }
     }
-    qweb_show_hint(hint, x, y);
+    qweb_show_hint(hint, pageX, pageY);
     qweb_set_cursor(form->cursorId() != 0 && form->cursorId() == gameCursor_ ? "game" : "default");
     form->FormMouseMove(cx, cy);
 }
 
 void WebFrontEnd::handleEvent(const QwebEvent& e) {
+    // Points of the page, in the design pixels they show.
+    const int x = designPixel(e.x, pageZoom_), y = designPixel(e.y, pageZoom_);
     switch (e.type) {
         case QWEB_KEY_DOWN:
             if (TForm* form = keyTarget()) form->pressKey(e.key);
             break;
-        case QWEB_MOUSE_DOWN: mouseDown(e.button, e.x, e.y); break;
-        case QWEB_MOUSE_UP: mouseUp(e.x, e.y); break;
-        case QWEB_MOUSE_MOVE: mouseMove(e.x, e.y); break;
+        case QWEB_MOUSE_DOWN: mouseDown(e.button, x, y); break;
+        case QWEB_MOUSE_UP: mouseUp(x, y); break;
+        case QWEB_MOUSE_MOVE: mouseMove(x, y, e.x, e.y); break;
         case QWEB_RESIZE: pageResized(); break;
         case QWEB_CLOSE:
             if (formAt(0)) formAt(0)->requestClose();
@@ -477,7 +496,8 @@ void WebFrontEnd::handleEvent(const QwebEvent& e) {
                                         screen_.cssHeight + form->frameHeight(), screen_.cssWidth,
                                         screen_.cssHeight, WindowState::Maximized);
                 }
-                fitWindow(*form);
+                // The fitted zoom of the other state.
+                pageResized();
             }
             break;
         default: break;
@@ -485,13 +505,12 @@ void WebFrontEnd::handleEvent(const QwebEvent& e) {
 }
 
 void WebFrontEnd::pageResized() {
-    screen_.resize(qweb_viewport_width(), qweb_viewport_height(), qweb_device_pixel_ratio());
-    qweb_set_canvas_size(screen_.cssWidth, screen_.cssHeight);
+    measurePage();
     for (std::size_t i = 0; i < windows_.size(); ++i) fitWindow(*windows_[i].form);
     markScreen(TRect{0, 0, screen_.cssWidth, screen_.cssHeight});
 }
 
-int WebFrontEnd::screenWidth() { return screen_.cssWidth; }
-int WebFrontEnd::screenHeight() { return screen_.cssHeight; }
+int WebFrontEnd::screenWidth() { return pageWidth_; }
+int WebFrontEnd::screenHeight() { return pageHeight_; }
 
 }  // namespace platform

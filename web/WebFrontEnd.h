@@ -44,13 +44,21 @@ public:
     void quitEventLoop() override;
 
     bool hasScreen() const override { return true; }
+    bool keepsPlayersZoom() const override { return true; }
+    // The page in CSS pixels (the windows' screen is that over the zoom).
     int screenWidth() override;
     int screenHeight() override;
     std::string executablePath() override { return "/quorvel/quorvel"; }
 
     // The page's size or pixel ratio changed: the screen follows, and a
-    // maximised window is fitted to the page again.
+    // maximised window is fitted to the page again. The page calls it
+    // (through its resize event) whenever the viewport changes, a turn of
+    // the phone included.
     void pageResized();
+
+protected:
+    // The page at the new zoom: the same as a new page size.
+    void zoomChanged() override { pageResized(); }
 
 private:
     struct Window {
@@ -80,12 +88,17 @@ private:
     TForm* keyTarget() const;
     void mouseDown(int button, int x, int y);
     void mouseUp(int x, int y);
-    void mouseMove(int x, int y);
+    void mouseMove(int x, int y, int pageX, int pageY);
+    // Reads the page's size and ratio and lays the screen out at the zoom.
+    void measurePage();
     void setHover(TControl* control);
     bool tickDueTimer();
     double nextDue() const;
 
     Screen screen_;
+    int pageWidth_ = 0, pageHeight_ = 0;  // CSS pixels
+    double pageRatio_ = 1.0;              // the page's devicePixelRatio
+    double pageZoom_ = 1.0;               // the zoom in force for the page
     std::vector<Window> windows_;  // shown ones, bottom first
     std::vector<Timer> timers_;
     std::vector<Place> places_;  // where each control was last shown

@@ -1,13 +1,105 @@
 // The page's program: the game window and the hidden how-to-play box on the
 // browser front end, with the settings text the page keeps.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "game/QuorvelUnit.h"
 #include "platform/Application.h"
+#include "platform/FrontEnd.h"
 #include "shell/About.h"
 #include "shell/SettingsLocation.h"
 #include "web/WebFrontEnd.h"
 #include "web/quorvel_web.h"
+
+namespace {
+
+std::string fileText(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void appendJsonString(std::string& out, const char* s) {
+    out += '"';
+    for (; *s; ++s) {
+        const unsigned char c = static_cast<unsigned char>(*s);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out += char(c);
+        }
+    }
+    out += '"';
+}
+
+// The labels whose words tell the state of play: the counters, the banners
+// and the game's remarks on a move.
+constexpr const char* kBoardLabels[] = {"welcomeLabel", "movesnumLabel", "togoLabel", "freenumLabel",
+                                        "rewardLabel",  "wrongLabel",    "oopsLabel", "sweepLabel"};
+
+std::string answer;  // what the last call handed to the page
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* quorvel_settings_now() {
+    if (quorvel::JForm) quorvel::JForm->writeSettings();
+    platform::storeWrittenSettings();
+    answer = fileText(platform::kWebSettingsPath);
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quorvel_board_report() {
+    answer = "{";
+    const quorvel::TJForm* form = quorvel::JForm;
+    if (form && form->windowShown()) {
+        const bool maximized = form->windowState() == platform::WindowState::Maximized;
+        char place[160];
+        std::snprintf(place, sizeof place,
+                      "\"window\":{\"left\":%d,\"top\":%d,\"width\":%d,\"height\":%d,\"maximized\":%s},",
+                      maximized ? 0 : form->left(), maximized ? 0 : form->top(),
+                      maximized ? form->clientWidth() : form->width(),
+                      maximized ? form->clientHeight() : form->height(), maximized ? "true" : "false");
+        answer += place;
+        answer += "\"labels\":{";
+        bool first = true;
+        for (const char* name : kBoardLabels) {
+            const platform::TControl* label = form->findControl(name);
+            if (!label) continue;
+            if (!first) answer += ',';
+            first = false;
+            appendJsonString(answer, name);
+            answer += ":{\"showing\":";
+            answer += label->showing() ? "true" : "false";
+            answer += ",\"caption\":";
+            appendJsonString(answer, label->caption());
+            answer += ",\"hint\":";
+            appendJsonString(answer, label->hint());
+            char rect[96];
+            std::snprintf(rect, sizeof rect, ",\"rect\":[%d,%d,%d,%d]}", label->left(), label->top(),
+                          label->width(), label->height());
+            answer += rect;
+        }
+        answer += "},";
+    }
+    char screen[64];
+    std::snprintf(screen, sizeof screen, "\"screen\":{\"width\":%d,\"height\":%d}}",
+                  platform::frontEnd().screenWidth(), platform::frontEnd().screenHeight());
+    answer += screen;
+    return answer.c_str();
+}
+
+}  // extern "C"
 
 int main() {
     // Never destroyed: forms and canvases may outlive the program's statics.

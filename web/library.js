@@ -138,24 +138,7 @@ mergeInto(LibraryManager.library, {
       page.soundFor(name, function (buffer) {
         if (!buffer) { wakeUp(0); return; }
         // No cue holds the game longer than the desktop lets one.
-        var seconds = Math.min(buffer.duration, QWeb.longestCueSeconds);
-        var woken = false;
-        var finish = function () {
-          if (woken) return;
-          woken = true;
-          clearTimeout(guard);
-          wakeUp(1);
-        };
-        // The cue's length is what the game waits for: the clock ends the
-        // wait when no device plays it, or when the browser holds the
-        // context (a hidden tab).
-        var guard = setTimeout(finish, seconds * 1000);
-        if (!page.audio) return;
-        var source = page.audio.createBufferSource();
-        source.buffer = buffer;
-        source.connect(page.audio.destination);
-        source.onended = finish;
-        source.start(0, 0, seconds);
+        page.playCue(buffer, Math.min(buffer.duration, QWeb.longestCueSeconds), function () { wakeUp(1); });
       });
     });
   },

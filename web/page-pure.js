@@ -93,20 +93,72 @@ var QuorvelPure = (function () {
     return pixels;
   }
 
-  // A settings file to import: the INI text the desktop writes. Anything the
-  // game's reader can take is taken (it falls back to defaults itself); only
-  // what cannot be a settings file is refused: too large, or not text.
-  var SETTINGS_LIMIT = 64 * 1024;
-  function settingsProblem(text) {
-    if (typeof text !== 'string') return 'not a text file';
-    if (text.length > SETTINGS_LIMIT) return 'larger than a settings file can be';
-    if (/[\u0000-\u0008\u000e-\u001f\u007f-\uffff]/.test(text)) return 'not a text file';
-    return null;
+  // A settings file to import is taken only when the game's own reader
+  // would find its settings in it: UTF-8 text (a byte-order mark allowed),
+  // the first section "Form" holding at least one of the game's keys. Names
+  // are compared as the reader compares them, ASCII letters without regard
+  // to case; lines end at '\n', and blanks, tabs and '\r' around names and
+  // values do not count.
+  var SETTINGS_LIMIT = 1024 * 1024;  // the reader's own limit
+  var SETTINGS_SECTION = 'form';
+  var SETTINGS_KEYS = (function () {
+    var keys = ['soundon', 'hintson', 'spotson', 'autoon', 'shape', 'nsize', 'track3'];
+    ['curr', 'prev'].forEach(function (prefix) {
+      for (var size = 3; size <= 5; ++size)
+        for (var i = 0; i <= 5; ++i) keys.push(prefix + size + i);
+    });
+    return keys;
+  })();
+  function asciiLower(s) { return s.replace(/[A-Z]/g, function (c) { return c.toLowerCase(); }); }
+  function trimmed(s) { return s.replace(/^[ \t\r]+|[ \t\r]+$/g, ''); }
+  function sectionOf(line) {
+    var s = trimmed(line);
+    if (s.length < 2 || s[0] !== '[') return null;
+    var close = s.indexOf(']');
+    return close < 0 ? null : trimmed(s.substring(1, close));
+  }
+  function keyOf(line) {
+    var s = trimmed(line);
+    if (!s || s[0] === ';' || s[0] === '#' || s[0] === '[') return null;
+    var eq = s.indexOf('=');
+    return eq < 0 ? null : trimmed(s.substring(0, eq));
+  }
+  // The game's keys found in the settings text, in the order they come.
+  function settingsKeysIn(text) {
+    var lines = text.split('\n'), found = [], inForm = false;
+    for (var i = 0; i < lines.length; ++i) {
+      var section = sectionOf(lines[i]);
+      if (section !== null) {
+        if (inForm) break;  // the reader looks in the first "Form" section only
+        inForm = asciiLower(section) === SETTINGS_SECTION;
+        continue;
+      }
+      var key = inForm ? keyOf(lines[i]) : null;
+      if (key !== null && SETTINGS_KEYS.indexOf(asciiLower(key)) >= 0) found.push(asciiLower(key));
+    }
+    return found;
+  }
+  // `bytes` (a Uint8Array) as settings text: { text } when the game can read
+  // it, else { problem } saying why not, to follow "the file is ...".
+  function readSettingsFile(bytes) {
+    if (!bytes || typeof bytes.length !== 'number') return { problem: 'not a text file' };
+    if (bytes.length > SETTINGS_LIMIT) return { problem: 'larger than a settings file can be' };
+    var text;
+    try {
+      text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);  // drops a leading BOM
+    } catch (e) {
+      return { problem: 'not a text file (not UTF-8)' };
+    }
+    if (/[\u0000-\u0008\u000e-\u001f\u007f]/.test(text)) return { problem: 'not a text file' };
+    if (settingsKeysIn(text).length === 0)
+      return { problem: 'not a settings file of the game: it has no section [Form] with the game\'s keys' };
+    return { text: text };
   }
 
   return {
     EventQueue: EventQueue, QUEUE_LIMIT: QUEUE_LIMIT, keyCodeOf: keyCodeOf,
     familyOf: familyOf, cssFont: cssFont, hardEdgedText: hardEdgedText, greyed: greyed,
-    settingsProblem: settingsProblem, SETTINGS_LIMIT: SETTINGS_LIMIT
+    readSettingsFile: readSettingsFile, settingsKeysIn: settingsKeysIn,
+    SETTINGS_LIMIT: SETTINGS_LIMIT
   };
 })();

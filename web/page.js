@@ -18,6 +18,9 @@ var QuorvelPage = (function () {
     sounds: {},         // wave name -> AudioBuffer, or null when it failed
     pictures: {},       // picture name -> decoded <img>
     importing: false,
+    started: false,     // the start overlay was used: input is queued from now on
+    touch: false,       // the last pointer was a finger: no tool tips
+    activeCues: 0, quietTimer: 0,
     canvas: null, context: null, scratch: null, scratchContext: null,
     cssWidth: 0, cssHeight: 0,
     times: { overlay: -1, start: -1, firstFrame: -1 },
@@ -59,29 +62,52 @@ var QuorvelPage = (function () {
   }
   function shiftOf(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0); }
 
+  // The page bar's own keys: a focused button takes Space and Enter as its
+  // click, every other key still reaches the game.
+  var BUTTON_KEYS = /^(Space|Enter|NumpadEnter)$/;
+  page.focusGame = function () {
+    if (page.canvas && !page.modal) page.canvas.focus({ preventScroll: true });
+  };
+
   function listen() {
     window.addEventListener('keydown', function (e) {
       if (page.modal) { page.modal.key(e); return; }
-      if (!page.ready || page.ended) return;
-      if (e.target && /^(INPUT|BUTTON)$/.test(e.target.tagName)) return;
+      if (page.startable && BUTTON_KEYS.test(e.code)) { e.preventDefault(); page.start(); return; }
+      if (!page.started || page.ended) return;
+      if (e.code === 'Tab') {  // moves the focus between the game and the page bar
+        document.body.classList.add('keyboard');
+        return;
+      }
+      var t = e.target;
+      if (t && (t.tagName === 'INPUT' || (t.tagName === 'BUTTON' && BUTTON_KEYS.test(e.code)))) return;
       var key = Pure.keyCodeOf(e.code);
       if (!key) return;
       e.preventDefault();  // Space must not scroll the page
       page.push({ type: 1, key: key, shift: shiftOf(e) });
     });
+    // A finger shows no tool tips: nothing would take them away again.
+    var pointer = function (e) {
+      if (e.type === 'pointerdown') document.body.classList.remove('keyboard');
+      page.touch = e.pointerType === 'touch' || e.pointerType === 'pen';
+      if (page.touch) page.showHint('', 0, 0);
+    };
+    page.canvas.addEventListener('pointerdown', pointer);
+    page.canvas.addEventListener('pointermove', pointer);
+    page.canvas.addEventListener('pointerup', pointer);
     page.canvas.addEventListener('mousedown', function (e) {
-      if (page.modal || !page.ready) return;
+      if (page.modal || !page.started) return;
+      page.focusGame();
       var p = canvasPoint(e);
       page.push({ type: 2, button: e.button, x: p.x, y: p.y, shift: shiftOf(e) });
       e.preventDefault();
     });
     page.canvas.addEventListener('mouseup', function (e) {
-      if (page.modal || !page.ready) return;
+      if (page.modal || !page.started) return;
       var p = canvasPoint(e);
       page.push({ type: 4, button: e.button, x: p.x, y: p.y, shift: shiftOf(e) });
     });
     page.canvas.addEventListener('mousemove', function (e) {
-      if (page.modal || !page.ready) return;
+      if (page.modal || !page.started) return;
       var p = canvasPoint(e);
       page.push({ type: 3, x: p.x, y: p.y, shift: shiftOf(e) });
     });
@@ -91,11 +117,17 @@ var QuorvelPage = (function () {
       var last = page.queue.items[page.queue.items.length - 1];
       if (!last || last.type !== 5) page.push({ type: 5 });
     });
-    // Leaving the page is the window's close request: the game saves its
-    // settings then, when it is waiting for input (it always is between
-    // events). An import has just stored new settings, which must win.
-    window.addEventListener('pagehide', function () {
-      if (!page.importing && page.ready && !page.ended) page.push({ type: 6 });
+    // A phone freezes or drops a page in the background without a word, so
+    // the settings are kept every time the page is hidden. Leaving the page
+    // is also the window's close request, as closing the window is on the
+    // desktop; a page kept for the back button goes on where it was. An
+    // import has just stored new settings, which must win.
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') page.saveNow();
+    });
+    window.addEventListener('pagehide', function (e) {
+      page.saveNow();
+      if (!e.persisted && !page.importing && page.ready && !page.ended) page.push({ type: 6 });
     });
   }
 
@@ -103,7 +135,7 @@ var QuorvelPage = (function () {
   page.showHint = function (text, x, y) {
     var h = byId('hint');
     if (!h) return;
-    if (!text) { h.hidden = true; return; }
+    if (!text || page.touch) { h.hidden = true; return; }
     h.textContent = text;
     h.style.left = (page.canvas.offsetLeft + x) + 'px';
     h.style.top = (page.canvas.offsetTop + y) + 'px';
@@ -120,13 +152,16 @@ var QuorvelPage = (function () {
     b.title = mode === 1 ? 'The window at its design size' : 'The window fills the page';
   };
   page.setCursor = function (name) {
-    page.canvas.style.cursor = name === 'game'
-      ? 'url(pictures/silverarrow.svg) 0 0, default' : (name || 'default');
+    var arrow = QuorvelPictures['silverarrow.svg'];
+    page.canvas.style.cursor = name === 'game' && arrow
+      ? 'url("' + pictureUrl(arrow) + '") 0 0, default' : (name || 'default');
   };
 
   // --- Message box -------------------------------------------------------------
   var ICON_CLASSES = ['', 'warning', 'information', 'error'];
-  page.messageBox = function (caption, text, icon, buttons, done) {
+  // Enter chooses the focused button, else `choice.enter` (the first);
+  // Escape chooses `choice.escape` (the last).
+  page.messageBox = function (caption, text, icon, buttons, done, choice) {
     var back = document.createElement('div');
     back.className = 'modal-back';
     var box = document.createElement('div');
@@ -154,14 +189,19 @@ var QuorvelPage = (function () {
     var row = document.createElement('div');
     row.className = 'modal-buttons';
     var list = buttons.length ? buttons : ['OK'];
+    var enter = choice && choice.enter !== undefined ? choice.enter : 0;
+    var escape = choice && choice.escape !== undefined ? choice.escape : list.length - 1;
     var close = function (index) {
       if (page.modal !== modal) return;
       page.modal = null;
       back.remove();
+      page.focusGame();
       done(index);
     };
+    var buttonsOf = [];
     list.forEach(function (label, index) {
       var b = document.createElement('button');
+      buttonsOf.push(b);
       b.textContent = label;
       b.addEventListener('click', function () { close(index); });
       row.appendChild(b);
@@ -176,67 +216,172 @@ var QuorvelPage = (function () {
       key: function (e) {
         if (e.code === 'Enter' || e.code === 'NumpadEnter' || e.code === 'Space') {
           e.preventDefault();
-          var focused = list.indexOf(document.activeElement && document.activeElement.textContent);
-          close(e.code === 'Space' && focused >= 0 ? focused : 0);
+          var focused = buttonsOf.indexOf(document.activeElement);
+          close(focused >= 0 ? focused : enter);
         } else if (e.code === 'Escape') {
           e.preventDefault();
-          close(list.length - 1);
+          close(escape);
+        } else if (e.code === 'Tab') {
+          // The focus stays on the box's buttons.
+          e.preventDefault();
+          var at = buttonsOf.indexOf(document.activeElement);
+          var next = (at + (e.shiftKey ? buttonsOf.length - 1 : 1)) % buttonsOf.length;
+          buttonsOf[at < 0 ? enter : next].focus();
         }
       }
     };
     page.modal = modal;
     page.showHint('', 0, 0);
-    row.firstChild.focus();
+    buttonsOf[enter].focus();
   };
 
   // --- Settings ----------------------------------------------------------------
-  page.readSettings = function () {
-    try { return window.localStorage.getItem(SETTINGS_KEY); } catch (e) { return null; }
-  };
+  var REPLACED_KEY = SETTINGS_KEY + '.replaced';  // what the last import replaced
+  var NOTICE_KEY = 'quorvel.notice';              // a word for the page after a restart
+  // The browser's storage, or null when it refuses any (a private window, a
+  // blocked site): the game then plays on, its settings kept only in memory.
+  var storage = (function () {
+    try {
+      var s = window.localStorage, probe = 'quorvel.probe';
+      s.setItem(probe, '1');
+      s.removeItem(probe);
+      return s;
+    } catch (e) { return null; }
+  })();
+  var storageWarned = false;
+  function warnStorage() {
+    if (storageWarned) return;
+    storageWarned = true;
+    setStatus('This browser keeps no data for this page: the settings and deal records last only ' +
+              'while it is open (use Export settings to keep them).');
+  }
+  function stored(key) {
+    try { return storage ? storage.getItem(key) : null; } catch (e) { return null; }
+  }
+  function store(key, text) {
+    try {
+      if (!storage) return false;
+      if (text === null) storage.removeItem(key); else storage.setItem(key, text);
+      return true;
+    } catch (e) { return false; }
+  }
+  page.readSettings = function () { return stored(SETTINGS_KEY); };
   page.writeSettings = function (text) {
-    try { window.localStorage.setItem(SETTINGS_KEY, text); return true; } catch (e) { return false; }
+    if (store(SETTINGS_KEY, text)) return true;
+    warnStorage();
+    return false;
   };
-  function exportSettings() {
-    var text = page.readSettings();
-    if (text === null) {
-      setStatus('Nothing to export yet: the game keeps its settings when you quit it (Q).');
-      return;
+  // The game's settings as they are now: written by the game on request
+  // while it runs (and kept by the page as they are written), else the
+  // text last kept. Only once the window is up: before that the game has
+  // not read its settings yet, and a write would replace them with defaults.
+  page.liveSettings = function () {
+    var now = typeof Module._quorvel_settings_now === 'function' ? Module._quorvel_settings_now : null;
+    if (now && page.ready && !page.ended) {
+      try {
+        var text = UTF8ToString(now());
+        if (text) return text;
+      } catch (e) { console.warn('settings: ' + e); }
     }
+    return page.readSettings();
+  };
+  page.saveNow = function () {
+    if (!page.importing && page.ready && !page.ended) page.liveSettings();
+  };
+
+  function download(text, name) {
     var link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
-    link.download = SETTINGS_FILE;
+    link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
   }
+  function exportSettings() {
+    var text = page.liveSettings();
+    if (!text) {
+      setStatus('Nothing to export yet: the game keeps its settings once it has started.');
+      return;
+    }
+    download(text, SETTINGS_FILE);
+    window.quorvel.exported = text;
+  }
+  // The game reads its settings once, at start: a page with new settings
+  // starts again, and says afterwards what it did.
+  function restartWith(text, notice) {
+    page.importing = true;
+    store(NOTICE_KEY, notice);
+    location.reload();
+  }
+  function confirmBox(caption, text, yes, done) {
+    if (page.modal) { setStatus('Close the message on the page first.'); return; }
+    page.messageBox(caption, text, 1, [yes, 'Cancel'], function (index) { if (index === 0) done(); },
+                    { enter: 0, escape: 1 });
+  }
   function importSettings(file) {
     if (!file) return;
-    if (file.size > Pure.SETTINGS_LIMIT) { setStatus('Not imported: ' + file.name + ' is too large.'); return; }
-    file.text().then(function (text) {
-      var problem = Pure.settingsProblem(text);
-      if (problem) { setStatus('Not imported: ' + file.name + ' is ' + problem + '.'); return; }
-      if (!page.writeSettings(text)) { setStatus('Not imported: the browser keeps no data for this page.'); return; }
-      // The game reads its settings once, at start: start it again.
-      page.importing = true;
-      location.reload();
+    if (file.size > Pure.SETTINGS_LIMIT) {
+      setStatus('Not imported: ' + file.name + ' is larger than a settings file can be.');
+      return;
+    }
+    file.arrayBuffer().then(function (buffer) {
+      var read = Pure.readSettingsFile(new Uint8Array(buffer));
+      if (read.problem) { setStatus('Not imported: ' + file.name + ' is ' + read.problem + '.'); return; }
+      if (!storage) { setStatus('Not imported: the browser keeps no data for this page.'); return; }
+      confirmBox('Import settings',
+                 'Replace the present settings and deal records\nwith those of ' + file.name + '?\n\n' +
+                 'The present ones are kept: "Undo import" brings them back.', 'Replace', function () {
+        // What is replaced is what the game has now, not what was last kept.
+        var present = page.liveSettings();
+        if (!store(REPLACED_KEY, present === null ? '' : present) || !page.writeSettings(read.text)) {
+          setStatus('Not imported: the browser did not keep the settings.');
+          return;
+        }
+        restartWith(read.text, 'Imported the settings of ' + file.name + '.');
+      });
     }, function () { setStatus('Not imported: ' + file.name + ' cannot be read.'); });
+  }
+  function undoImport() {
+    var replaced = stored(REPLACED_KEY);
+    if (replaced === null) return;
+    confirmBox('Undo import', 'Put back the settings and deal records\nthat the last import replaced?',
+               'Put back', function () {
+      if (!store(SETTINGS_KEY, replaced === '' ? null : replaced)) {
+        setStatus('Not put back: the browser did not keep the settings.');
+        return;
+      }
+      store(REPLACED_KEY, null);
+      restartWith(replaced, 'The settings from before the import are back.');
+    });
   }
 
   // --- Assets ------------------------------------------------------------------
+  // What failed, named, so that a page that cannot start says why.
+  function failing(what) {
+    return function (e) { throw new Error(what + ': ' + ((e && e.message) || e)); };
+  }
   function loadFonts() {
     return Promise.all(QuorvelAssets.fonts.map(function (f) {
       var face = new FontFace(f.family, 'url(fonts/' + f.file + ')', { weight: f.weight, style: f.style });
-      return face.load().then(function (loaded) { document.fonts.add(loaded); });
+      return face.load().then(function (loaded) { document.fonts.add(loaded); },
+                              failing('the font file fonts/' + f.file + ' did not load'));
     }));
   }
+  // The pictures are in the program's script, so that no server's idea of
+  // an SVG file's type can keep them from showing.
+  function pictureUrl(svg) { return 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg); }
   function loadPictures() {
-    return Promise.all(QuorvelAssets.pictures.map(function (name) {
+    var names = Object.keys(QuorvelPictures);
+    return Promise.all(names.map(function (name) {
       var img = new Image();
-      img.src = 'pictures/' + name;
+      img.src = pictureUrl(QuorvelPictures[name]);
       return img.decode().then(function () { page.pictures[name] = img; },
         function () { /* a picture that cannot be shown is left out, as on the desktop */ });
-    }));
+    })).then(function () {
+      if (names.length && !Object.keys(page.pictures).length)
+        throw new Error('no picture could be shown (does a content policy forbid data: images?)');
+    });
   }
   // The wave bytes come before the start click; decoding needs the audio
   // context, which only the click may start.
@@ -281,33 +426,127 @@ var QuorvelPage = (function () {
     try { return Offline ? new Offline(1, 1, 22050) : null; } catch (e) { return null; }
   }
 
+  // A running audio context keeps the browser's audio service busy even in
+  // silence, so after a quiet moment it is suspended (as the desktop closes
+  // its device after half a second without a cue) and resumed for the next.
+  var QUIET_MS = 500;
+  var RESUME_PATIENCE_MS = 250;
+  function quiet() {
+    if (page.activeCues === 0 && page.audio && page.audio.state === 'running')
+      page.audio.suspend().catch(function () {});
+  }
+  // Plays `buffer` for `seconds` and calls `done` when they have passed.
+  // The clock ends the wait even when no device plays the cue, or when the
+  // browser holds the context (a hidden tab, a resume that does not come).
+  page.playCue = function (buffer, seconds, done) {
+    page.activeCues++;
+    clearTimeout(page.quietTimer);
+    var ended = false, started = false;
+    var end = function () {
+      if (ended) return;
+      ended = true;
+      if (--page.activeCues === 0) page.quietTimer = setTimeout(quiet, QUIET_MS);
+      done();
+    };
+    var start = function () {
+      if (started) return;
+      started = true;
+      var guard = setTimeout(end, seconds * 1000);
+      if (!page.audio) return;
+      var source = page.audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(page.audio.destination);
+      source.onended = function () { clearTimeout(guard); end(); };
+      source.start(0, 0, seconds);
+    };
+    if (page.audio && page.audio.state === 'suspended') {
+      page.audio.resume().then(start, start);
+      setTimeout(start, RESUME_PATIENCE_MS);
+    } else {
+      start();
+    }
+  };
+
+  // --- What the board says, for a screen reader ----------------------------------
+  // After each handled input the page reads the game's labels and announces
+  // in its live region what changed: what a sighted player reads there.
+  var COUNTERS = ['movesnumLabel', 'togoLabel', 'freenumLabel'];
+  var lastWords = {};
+  page.board = function () {
+    var report = typeof Module._quorvel_board_report === 'function' ? Module._quorvel_board_report : null;
+    if (!report || !page.ready || page.ended) return null;
+    try { return JSON.parse(UTF8ToString(report())); } catch (e) { return null; }
+  };
+  function wordsOf(name, label) {
+    var caption = label.caption.replace(/\s+/g, ' ').trim();
+    if (COUNTERS.indexOf(name) < 0) return caption;
+    return label.hint.replace(/[.\s]+$/, '') + ': ' + caption;
+  }
+  page.announce = function () {
+    var board = page.board();
+    if (!board || !board.labels) return;
+    var words = {}, said = [];
+    Object.keys(board.labels).forEach(function (name) {
+      var label = board.labels[name];
+      if (label.showing && label.caption.trim()) words[name] = wordsOf(name, label);
+    });
+    var moves = board.labels.movesnumLabel;
+    var dealt = moves && moves.showing && moves.caption.trim() === '0' &&
+      lastWords.movesnumLabel !== words.movesnumLabel;
+    if (dealt) said.push('Dealt.');
+    Object.keys(words).forEach(function (name) {
+      if (words[name] !== lastWords[name] && !(dealt && name === 'welcomeLabel')) said.push(words[name]);
+    });
+    lastWords = words;
+    if (!said.length) return;
+    var region = byId('announce');
+    region.textContent = said.join(' ');
+    window.quorvel.announced.push(region.textContent);
+  };
+
   // --- Start ---------------------------------------------------------------------
   // Browsers start audio only after a gesture, and the game's start-up check
   // plays two cues before anything is drawn. So the program starts only when
-  // the player clicks the start overlay: that click unlocks audio, and the
-  // check then really plays (and really finds a wave file missing).
+  // the player uses the start overlay (a click, a tap, Enter or Space): that
+  // gesture unlocks audio, and the check then really plays (and really finds
+  // a wave file missing). Input from then on waits in the queue.
+  page.startable = false;
+  page.start = function () {
+    if (!page.startable) return;
+    page.startable = false;
+    page.started = true;
+    page.times.start = performance.now();
+    var Context = window.AudioContext || window.webkitAudioContext;
+    try { page.audio = Context ? new Context() : null; } catch (e) { page.audio = null; }
+    page.decoder = page.audio || offlineDecoder();
+    var resumed = page.audio ? page.audio.resume().catch(function () {}) : Promise.resolve();
+    var overlay = byId('start');
+    resumed.then(decodeWaves).then(function () {
+      overlay.hidden = true;
+      page.focusGame();
+      removeRunDependency('quorvel-start');
+    });
+  };
   function showStartOverlay() {
     var overlay = byId('start');
     overlay.hidden = false;
     overlay.classList.add('ready');
-    byId('start-text').textContent = 'Click to play';
+    overlay.setAttribute('role', 'button');
+    overlay.tabIndex = 0;
+    var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    byId('start-text').textContent = touch ? 'Tap to play' : 'Click or press Enter to play';
     page.times.overlay = performance.now();
+    page.startable = true;
     window.quorvel.overlay = true;
-    overlay.addEventListener('click', function start() {
-      overlay.removeEventListener('click', start);
-      page.times.start = performance.now();
-      var Context = window.AudioContext || window.webkitAudioContext;
-      try { page.audio = Context ? new Context() : null; } catch (e) { page.audio = null; }
-      page.decoder = page.audio || offlineDecoder();
-      var resumed = page.audio ? page.audio.resume().catch(function () {}) : Promise.resolve();
-      resumed.then(decodeWaves).then(function () {
-        overlay.hidden = true;
-        removeRunDependency('quorvel-start');
-      });
-    });
+    window.dispatchEvent(new Event('quorvel-loaded'));
+    overlay.addEventListener('click', page.start);
+    overlay.focus();
   }
 
-  page.setIdle = function (idle) { window.quorvel.idle = idle; };
+  page.setIdle = function (idle) {
+    window.quorvel.idle = idle;
+    if (idle && page.ready) setTimeout(page.announce, 0);
+  };
   page.markReady = function () {
     if (page.ready) return;
     page.ready = true;
@@ -326,8 +565,28 @@ var QuorvelPage = (function () {
     overlay.addEventListener('click', function () { location.reload(); });
   };
 
-  window.quorvel = { ready: false, overlay: false, ended: false, idle: false, times: page.times,
-                     settingsKey: SETTINGS_KEY };
+  // A page that cannot start says what failed, in place of its "Loading...".
+  var lastError = '';
+  page.fail = function (what) {
+    if (window.quorvel.failed) return;
+    var text = String(what || lastError || 'unknown error');
+    if (/Content Security Policy|unsafe-eval|wasm-eval/i.test(text + ' ' + lastError))
+      text = 'the page\'s content policy forbids WebAssembly (it needs \'wasm-unsafe-eval\')';
+    else if (/wasm binary|fetching of the wasm|\.wasm/i.test(text))
+      text = 'the program file quorvel.wasm did not load';
+    window.quorvel.failed = text;
+    page.startable = false;
+    var overlay = byId('start');
+    overlay.hidden = false;
+    overlay.classList.remove('ready');
+    overlay.classList.add('failed');
+    byId('start-text').textContent = 'The game could not start: ' + text + '.';
+  };
+
+  window.quorvel = { ready: false, overlay: false, ended: false, idle: false, failed: null,
+                     times: page.times, settingsKey: SETTINGS_KEY, announced: [],
+                     board: function () { return page.board(); },
+                     audioState: function () { return page.audio ? page.audio.state : 'none'; } };
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
@@ -336,26 +595,46 @@ var QuorvelPage = (function () {
     // Until the program's first frame the canvas shows the window colour.
     page.context.fillStyle = 'rgb(98, 98, 255)';
     page.context.fillRect(0, 0, page.canvas.width, page.canvas.height);
-    byId('export').addEventListener('click', exportSettings);
-    byId('window-box').addEventListener('click', function (e) {
-      e.currentTarget.blur();  // keys go on reaching the game
+    var bar = function (id, action) {
+      byId(id).addEventListener('click', function () {
+        action();
+        // The game's keys go to the game again, not to the button.
+        page.focusGame();
+      });
+    };
+    bar('export', exportSettings);
+    bar('window-box', function () {
       if (page.ready && !page.ended && !page.modal) page.push({ type: 7 });
     });
     var chooser = byId('import-file');
     byId('import').addEventListener('click', function () { chooser.click(); });
-    chooser.addEventListener('change', function () { importSettings(chooser.files[0]); chooser.value = ''; });
+    chooser.addEventListener('change', function () {
+      importSettings(chooser.files[0]);
+      chooser.value = '';
+      page.focusGame();
+    });
+    var undo = byId('undo-import');
+    undo.hidden = stored(REPLACED_KEY) === null;
+    bar('undo-import', undoImport);
     listen();
+    if (!storage) warnStorage();
+    var notice = stored(NOTICE_KEY);
+    if (notice) { store(NOTICE_KEY, null); setStatus(notice); }
     addRunDependency('quorvel-assets');
     addRunDependency('quorvel-start');
     Promise.all([loadFonts(), loadPictures(), fetchWaves()]).then(function () {
+      if (window.quorvel.failed) return;
       removeRunDependency('quorvel-assets');
       showStartOverlay();
-    }, function (e) {
-      byId('start-text').textContent = 'The page could not load: ' + e;
-    });
+    }, function (e) { page.fail(e && e.message ? e.message : e); });
   });
+  Module.onAbort = function (what) { page.fail(what); };
+  // Browsers load no program for a page opened from a file.
+  if (location.protocol === 'file:')
+    page.fail('a page opened from a file cannot load its program; serve its folder ' +
+              '(python3 -m http.server, say) and open it from there');
   Module.print = function (t) { console.log(t); };
-  Module.printErr = function (t) { console.warn(t); };
+  Module.printErr = function (t) { lastError = String(t); console.warn(t); };
 
   return page;
 })();

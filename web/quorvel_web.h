@@ -108,4 +108,18 @@ int qweb_settings_write(const char* text);
 // --- Life cycle -----------------------------------------------------------------
 void qweb_ready(void);  // the first frame is on the canvas
 void qweb_quit(void);   // the game has ended; the page says so
+
+// --- What the game's program offers the page (web/WebMain.cpp) -----------------
+// The page calls these between the program's steps (while it waits for input,
+// a cue or a box); they never wait themselves. The text returned stays valid
+// until the next call of either.
+//
+// Writes the settings file from the game's present state without quitting,
+// keeps it in the browser's storage when it changed, and returns its text.
+const char* quorvel_settings_now(void);
+// As JSON: the game window's place on the screen, the screen's size (the
+// layout's CSS pixels), and the labels a player reads the state of play
+// from, each with whether it shows, its caption, its hint and its place
+// (left, top, width, height in the window's client area).
+const char* quorvel_board_report(void);
 }

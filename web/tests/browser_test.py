@@ -133,8 +133,10 @@ def run(root, page, artefacts, chromium):
             hint = b.wait_for("(() => { const h = document.getElementById('hint');"
                               " return !h.hidden && h.textContent; })()", what="the tool tip")
             check(hint == "Can use spacebar", f"tool tip: {hint!r}")
-            cursor = b.evaluate("document.getElementById('screen').style.cursor")
-            check("silverarrow" in cursor, f"the game's cursor over the table: {cursor}")
+            arrow = b.evaluate("""(() => { const c = document.getElementById('screen').style.cursor;
+                const m = /^url\\("data:image\\/svg\\+xml;charset=utf-8,([^"]*)"\\)/.exec(c);
+                return m && decodeURIComponent(m[1]) === QuorvelPictures['silverarrow.svg']; })()""")
+            check(arrow, "the game's cursor over the table is its arrow picture")
 
             b.key("Q")
             b.wait_for("window.quorvel.ended", what="the end after Q")

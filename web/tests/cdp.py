@@ -32,18 +32,38 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Server:
+    """Serves `root` on 127.0.0.1 (a free port unless one is given) until
+    stopped; `headers` are sent with every answer (a content policy, say)
+    and `types` replace the file types it names (".svg": "text/plain")."""
+
+    def __init__(self, root, port=0, headers=None, types=None):
+        extra = dict(headers or {})
+        handler_class = type("Handler", (PageHandler,), {
+            "extensions_map": {**PageHandler.extensions_map, **(types or {})},
+            "end_headers": lambda self: ([self.send_header(k, v) for k, v in extra.items()],
+                                         PageHandler.end_headers(self))})
+        handler = functools.partial(handler_class, directory=str(root))
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}"
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        if self.server:
+            self.server.shutdown()
+            self.server.server_close()
+            self.server = None
+
+
 @contextlib.contextmanager
-def serve(root, port=0):
-    """Serves `root` on 127.0.0.1 (a free port unless one is given)."""
-    handler = functools.partial(PageHandler, directory=str(root))
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
+def serve(root, port=0, headers=None, types=None):
+    """Serves `root` on 127.0.0.1 while the block runs; yields its address."""
+    server = Server(root, port, headers, types)
     try:
-        yield f"http://127.0.0.1:{server.server_address[1]}"
+        yield server.url
     finally:
-        server.shutdown()
-        server.server_close()
+        server.stop()
 
 
 class WebSocket:
@@ -173,8 +193,20 @@ class Browser:
     def navigate(self, url):
         self.command("Page.navigate", url=url)
 
-    def reload(self):
-        self.command("Page.reload", ignoreCache=True)
+    def reload(self, ignore_cache=True):
+        """Reloads the page; ignoring the cache also passes by a service worker."""
+        self.command("Page.reload", ignoreCache=ignore_cache)
+
+    def emulate(self, width, height, scale, touch):
+        """A phone's screen: its size in CSS pixels, device pixels a CSS
+        pixel, and fingers in place of a mouse."""
+        self.command("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                     deviceScaleFactor=scale, mobile=touch)
+        self.command("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5 if touch else 1)
+
+    def tap(self, x, y):
+        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+            self.command("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
     def click(self, x, y, button="left"):
         for kind in ("mousePressed", "mouseReleased"):
@@ -183,19 +215,20 @@ class Browser:
     def move(self, x, y):
         self.command("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
 
-    KEYS = {"Space": (" ", 32), "Escape": ("Escape", 27), "Enter": ("Enter", 13)}
+    KEYS = {"Space": (" ", 32), "Escape": ("Escape", 27), "Enter": ("Enter", 13), "Tab": ("Tab", 9)}
 
-    def key(self, name):
-        """Presses and releases a key: a letter, a digit, Space, Escape or Enter."""
+    def key(self, name, shift=False):
+        """Presses and releases a key: a letter, a digit, Space, Escape, Enter or Tab."""
         if name in self.KEYS:
             key, code, vk = self.KEYS[name][0], name, self.KEYS[name][1]
         else:
             key, code, vk = name.lower(), ("Key" if name.isalpha() else "Digit") + name.upper(), ord(name.upper())
         text = key if len(key) == 1 else ("\r" if name == "Enter" else "")
+        modifiers = 8 if shift else 0
         self.command("Input.dispatchKeyEvent", type="keyDown", key=key, code=code,
-                     windowsVirtualKeyCode=vk, text=text)
+                     windowsVirtualKeyCode=vk, text=text, modifiers=modifiers)
         self.command("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
-                     windowsVirtualKeyCode=vk)
+                     windowsVirtualKeyCode=vk, modifiers=modifiers)
 
     def screenshot(self, path):
         data = self.command("Page.captureScreenshot", format="png")["data"]

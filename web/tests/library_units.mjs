@@ -1,12 +1,12 @@
 // The page's pure parts under Node: input order, key codes, fonts, the
-// hard-edged text mask, greyed pictures and the import check.
+// hard-edged text mask, greyed pictures and the import check (as the game's reader reads).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import vm from 'node:vm';
 
 const folder = process.argv[2];
-const context = {};
+const context = { TextDecoder };
 vm.runInNewContext(fs.readFileSync(path.join(folder, 'page-pure.js'), 'utf8') +
                    '\nthis.QuorvelPure = QuorvelPure;', context);
 const P = context.QuorvelPure;
@@ -57,13 +57,38 @@ test('greyed pictures: lighter grey, transparency kept', () => {
   assert.deepEqual([...P.greyed(px)], [162, 162, 162, 255, 0, 0, 255, 0, 133, 133, 133, 128]);
 });
 
-test('imported settings: text is taken, binary or oversized is not', () => {
-  assert.equal(P.settingsProblem('[Form]\r\nsoundon=1\r\nnsize=9\n'), null);
-  assert.equal(P.settingsProblem(''), null);
-  assert.equal(P.settingsProblem('[Form]\u0000'), 'not a text file');
-  assert.equal(P.settingsProblem('caf\u00e9'), 'not a text file');
-  assert.equal(P.settingsProblem('x'.repeat(P.SETTINGS_LIMIT + 1)), 'larger than a settings file can be');
-  assert.equal(P.settingsProblem(null), 'not a text file');
+test("imported settings: what the game's reader finds its settings in, and nothing else", () => {
+  const bytes = (text) => new TextEncoder().encode(text);
+  const taken = [
+    ['[Form]\r\nsoundon=1\r\nnsize=9\n', ['soundon', 'nsize']],
+    ['\ufeff[Form]\nshape=2', ['shape']],                          // a byte-order mark
+    [' [ FORM ] \n  TRACK3 = 4 \n\tCurr55=5\n', ['track3', 'curr55']],  // case and blanks
+    ['; café au lait\n[Other]\nsoundon=0\n[form]\nprev30=4\n', ['prev30']],  // UTF-8 text
+    ['[Form]\nnosuch=1\n; autoon=0\nautoon\nhintson=\n', ['hintson']],  // an empty value is a key
+  ];
+  for (const [text, keys] of taken) {
+    const read = P.readSettingsFile(bytes(text));
+    assert.equal(read.problem, undefined, JSON.stringify(text));
+    assert.equal(read.text, text.replace(/^\ufeff/, ''));
+    assert.deepEqual([...P.settingsKeysIn(read.text)], keys, JSON.stringify(text));
+  }
+  const refused = [
+    [bytes(''), 'not a settings file'],
+    [bytes('hello'), 'not a settings file'],
+    [bytes('[Other]\nsoundon=1\n'), 'not a settings file'],
+    [bytes('[Form]\n[Form]\nsoundon=1\n'), 'not a settings file'],  // the reader looks in the first only
+    [bytes('soundon=1\n[Form]\n'), 'not a settings file'],
+    [bytes('[Form\nsoundon=1\n'), 'not a settings file'],
+    [bytes('[Form]\u0000soundon=1'), 'not a text file'],
+    [new Uint8Array([0x5b, 0x46, 0x6f, 0x72, 0x6d, 0x5d, 0x0a, 0xe9, 0x3d, 0x31]), 'not a text file (not UTF-8)'],
+    [new Uint8Array(P.SETTINGS_LIMIT + 1), 'larger than a settings file can be'],
+    [null, 'not a text file'],
+  ];
+  for (const [input, want] of refused) {
+    const read = P.readSettingsFile(input);
+    assert.ok(read.problem && read.problem.startsWith(want), `${input && input.length} bytes: ${read.problem}`);
+    assert.equal(read.text, undefined);
+  }
 });
 
 process.exit(failed ? 1 : 0);
