@@ -12,12 +12,13 @@
 //   E NANOSECONDS, K NANOSECONDS                   an expose, a key press read
 //
 // The finished picture: QUORVEL_FRAME_GOAL="WIDTH HEIGHT FILE" names a raw
-// picture (WIDTH x HEIGHT pixels of four bytes, blue green red and one byte
-// not looked at, row after row) that the harness expects the window to show
-// in the end. The probe then keeps, per drawable, which of its pixels hold
-// the goal's, from the pixels each put really sends (the GC's clip
-// rectangles honoured, as the server does), and adds to each picture's line
-// how many pixels still differ after it and how long that bookkeeping took:
+// picture (WIDTH x HEIGHT pixels of four bytes, blue green red and 0 where
+// the pixel is not compared, row after row) that the harness expects the
+// window to show in the end. The probe then keeps, per drawable, which of
+// the compared pixels hold the goal's, from the pixels each put really
+// sends (the GC's clip rectangles honoured, as the server does), and adds to
+// each picture's line how many still differ after it and how long that
+// bookkeeping took:
 // the first picture with nothing differing is the one that shows the
 // finished screen, and the harness takes the bookkeeping's time off what
 // follows. A toolkit that paints only what changed sends the finished
@@ -82,11 +83,23 @@ struct Goal {
     int width = 0;
     int height = 0;
     const std::uint32_t* pixels = nullptr;
+    long long compared = -1;  // counted at the first put, not at the start
 };
 Goal goal;
 
-// Only the colour: the fourth byte of a 24-bit visual's pixel is padding.
+// Only the colour: the fourth byte of a 24-bit visual's pixel is padding,
+// and in the goal the mark of a pixel not compared.
 constexpr std::uint32_t kColour = 0x00ffffff;
+constexpr std::uint32_t kCompared = 0xff000000;
+
+long long comparedPixels() {
+    if (goal.compared < 0) {
+        const std::size_t n = std::size_t(goal.width) * std::size_t(goal.height);
+        goal.compared = 0;
+        for (std::size_t i = 0; i < n; ++i) goal.compared += (goal.pixels[i] & kCompared) != 0;
+    }
+    return goal.compared;
+}
 
 // mmap'd, not read: the start of the program is what is being timed.
 void openGoal() {
@@ -114,7 +127,8 @@ bool goalSet() { return goal.pixels != nullptr; }
 // is for a toolkit that would paint from more than one thread.
 std::mutex tablesLock;
 
-// Per drawable, a byte per goal pixel: 1 where it shows the goal's.
+// Per drawable, a byte per goal pixel: 1 where it shows the goal's (and the
+// goal's pixel is compared).
 struct Mirror {
     std::uint32_t drawable = 0;
     std::uint8_t* same = nullptr;
@@ -247,7 +261,8 @@ void compareBox(Mirror& m, const Source& src, Box box, int dx, int dy) {
             std::memcpy(have, src.base + std::size_t(y + dy) * src.stride + std::size_t(box.left + x0 + dx) * 4,
                         std::size_t(n) * 4);
             for (int i = 0; i < n; ++i) {
-                const std::uint8_t eq = ((have[i] ^ want[x0 + i]) & kColour) == 0;
+                const std::uint32_t w = want[x0 + i];
+                const std::uint8_t eq = ((have[i] ^ w) & kColour) == 0 && (w & kCompared) != 0;
                 gained += int(eq) - int(same[x0 + i]);
                 same[x0 + i] = eq;
             }
@@ -277,7 +292,7 @@ long long comparePut(std::uint32_t drawable, std::uint32_t gc, const Source& src
             compareBox(*m, src, intersect(put, c), dx, dy);
         }
     }
-    return (long long)goal.width * goal.height - m->matching;
+    return comparedPixels() - m->matching;
 }
 
 void notePicture(std::uint32_t drawable, int width, int height, int x, int y, long long at, long long differing,

@@ -46,6 +46,7 @@ import os
 import shutil
 import signal
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -79,15 +80,26 @@ GO_RUNS = 5
 GO_KEY_DELAY_MS = 15
 BURST_GAP_NS = 100_000_000
 
-# The window's design is 640 pixels wide outside and 632 inside: the outer
-# width the game lays out by is the client width and this.
-FRAME_WIDTH = 640 - 632
+# The window's design is 640 x 480 outside and 632 x 447 inside: the game's
+# own frame, whatever the window manager's. quorvel-cli maximises to a screen
+# less this frame.
+FRAME_WIDTH, FRAME_HEIGHT = 640 - 632, 480 - 447
+# The window's colour (blue 255, green 98, red 98, as the probe's raw
+# pixels): what the window shows where the zoomed design does not reach.
+WINDOW_COLOUR = bytes((255, 98, 98, 255))
 AUDIO_DUMMY = {"SDL_AUDIODRIVER": "dummy"}
 AUDIO_NO_DEVICE = {"SDL_AUDIODRIVER": "alsa", "AUDIODEV": "quorvel-bench-no-such-device"}
 WARNING_CAPTION = "Missing Wave File"
 # A box that has not come this long after the finished screen is taken as
 # none: the check behind it (the two real cues) lasts under a second.
 BOX_WAIT_S = 1.5
+# The start screen blinks every 0.5 s for 2 s: this long without a picture,
+# the window has settled.
+SETTLED_QUIET_S = 1.0
+# The goal leaves out the pixels where the window and quorvel-cli's picture
+# disagree; past this share of the window, they disagree about more than
+# the blinking marks and a few edges, and the goal would be no test.
+MAX_LEFT_OUT = 0.01
 
 
 def now_ns():
@@ -369,42 +381,87 @@ def start_up(display, exe, probe, work, goal=None, audio=AUDIO_DUMMY):
         run.close()
 
 
-def window_client_size(display, exe, probe, work):
-    """The client size of the program's largest window once it has settled."""
+def settled_picture(display, exe, probe, work):
+    """The program's largest window once it has settled (its blinking over):
+    (width, height, its raw pixels as the probe reads them), or None."""
     run = Run(display, exe, probe, work)
     try:
         if not run.wait_for("P"):
             return None
-        run.wait_quiet(0.3, timeout=10)
-        sizes = [display.client_size(w) for w in display.windows(run.pid)]
-        sizes = [s for s in sizes if s]
-        return max(sizes, key=lambda s: s[0] * s[1]) if sizes else None
+        run.wait_quiet(SETTLED_QUIET_S, timeout=15)
+        sizes = [(display.client_size(w), w) for w in display.windows(run.pid)]
+        sizes = [(s, w) for s, w in sizes if s]
+        if not sizes:
+            return None
+        (width, height), window = max(sizes, key=lambda sw: sw[0][0] * sw[0][1])
+        path = os.path.join(work, f"settled-{window}.bgra")
+        try:
+            subprocess.run(["import", "-window", str(window), "-depth", "8", f"bgra:{path}"], env=display.env(),
+                           capture_output=True, timeout=60, check=True)
+            with open(path, "rb") as f:
+                pixels = f.read()
+        except (OSError, subprocess.SubprocessError):
+            return None
+        return (width, height, pixels) if len(pixels) == width * height * 4 else None
     finally:
         run.close()
 
 
-def make_goal(build, work, folder, size, client, screen):
-    """The start screen of the game in `folder` (its settings, its waves) at
-    the window's client size, as quorvel-cli draws it, in the probe's raw
-    form; None when it cannot be made."""
-    width, height = client
-    png = os.path.join(work, f"goal-{size}-{width}x{height}.png")
+def cli_picture(build, work, folder, size, width, height):
+    """The start screen of the game in `folder` (its settings, its waves) in
+    a window of that client size, fitted as a player's is, as quorvel-cli
+    draws it: raw pixels as the probe reads them, or None."""
+    png = os.path.join(work, f"start-{size}-{width}x{height}.png")
     raw = png[:-len(".png")] + ".bgra"
-    settings = os.path.join(work, f"goal-{size}.DAT")
+    settings = os.path.join(work, f"start-{size}.DAT")
     shutil.copy2(os.path.join(folder, "quorvel.DAT"), settings)
-    commands = f"start\nresize {width + FRAME_WIDTH} {height} maximized\npng {png}\n"
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     try:
         subprocess.run([os.path.join(build, "quorvel-cli"), "--settings", settings, "--waves", folder,
-                        "--screen", f"{screen[0]}x{screen[1]}"], input=commands, text=True, env=env,
-                       capture_output=True, timeout=60, check=True)
+                        "--screen", f"{width + FRAME_WIDTH}x{height + FRAME_HEIGHT}", "--zoom", "fit"],
+                       input=f"start\npng {png}\n", text=True, env=env, capture_output=True, timeout=60,
+                       check=True)
         subprocess.run(["convert", png, "-depth", "8", f"bgra:{raw}"], capture_output=True, timeout=60,
                        check=True)
-    except (OSError, subprocess.SubprocessError):
+        with open(png, "rb") as f:
+            shown_w, shown_h = struct.unpack(">II", f.read(24)[16:24])  # the PNG header's size
+        with open(raw, "rb") as f:
+            pixels = f.read()
+    except (OSError, subprocess.SubprocessError, struct.error):
         return None
-    if os.path.getsize(raw) != width * height * 4:
+    if shown_w > width or shown_h > height or len(pixels) != shown_w * shown_h * 4:
         return None
-    return Goal(width, height, raw)
+    # A zoom that is not whole leaves the window's last pixels to its colour.
+    pad = WINDOW_COLOUR * (width - shown_w)
+    rows = [pixels[y * shown_w * 4:(y + 1) * shown_w * 4] + pad for y in range(shown_h)]
+    return b"".join(rows + [WINDOW_COLOUR * width] * (height - shown_h))
+
+
+def make_goal(work, size, settled, drawn):
+    """The goal from the window's settled picture and quorvel-cli's start
+    screen: the pixels where the two disagree (the blinking marks, which the
+    settled window shows and the first picture does not, and whatever the
+    desktop draws otherwise than the driver) are not compared. Gives the goal
+    and how many pixels it leaves out; no goal when they are more than
+    MAX_LEFT_OUT of the window."""
+    width, height, shown = settled
+    row = width * 4
+    goal = bytearray(drawn)
+    left_out = 0
+    for y in range(height):
+        at = y * row
+        if shown[at:at + row] == drawn[at:at + row]:
+            continue
+        for x in range(at, at + row, 4):
+            if shown[x:x + 3] != drawn[x:x + 3]:
+                goal[x + 3] = 0
+                left_out += 1
+    if left_out > MAX_LEFT_OUT * width * height:
+        return None, left_out
+    path = os.path.join(work, f"goal-{size}-{width}x{height}.bgra")
+    with open(path, "wb") as f:
+        f.write(goal)
+    return Goal(width, height, path), left_out
 
 
 def idle_switches(run):
@@ -492,13 +549,20 @@ START_FIGURES = ("first", "exposed", "finished", "box")
 
 
 def start_goals(build, probe, work, folders, display):
-    """Per size, the finished start screen at the real window's size."""
+    """Per size, the finished start screen at the real window's size, and a
+    note on how it was made."""
+    goals, notes = {}, {}
     for n in SIZES:
         reset_settings(folders[n], n)
-    client = window_client_size(display, os.path.join(folders[SIZES[0]], "quorvel"), probe, work)
-    if client is None:
-        return {n: None for n in SIZES}
-    return {n: make_goal(build, work, folders[n], n, client, (display.width, display.height)) for n in SIZES}
+        settled = settled_picture(display, os.path.join(folders[n], "quorvel"), probe, work)
+        drawn = cli_picture(build, work, folders[n], n, settled[0], settled[1]) if settled else None
+        if drawn is None:
+            goals[n], notes[n] = None, "no picture of the start screen to compare with"
+            continue
+        goals[n], left_out = make_goal(work, n, settled, drawn)
+        notes[n] = (f"{left_out} pixels where the settled window and quorvel-cli's picture disagree "
+                    + ("are not compared" if goals[n] else "(too many: no figure)"))
+    return goals, notes
 
 
 def measure_screen(build, probe, work, width, height, runs):
@@ -508,7 +572,7 @@ def measure_screen(build, probe, work, width, height, runs):
     kinds = {"short": (short, AUDIO_DUMMY), "real": (real, AUDIO_DUMMY), "nodev": (real, AUDIO_NO_DEVICE)}
     res = {"minimal": {}, "game": {n: {} for n in SIZES}, "missed": {}}
     with Display(width, height) as display:
-        goals = start_goals(build, probe, work, short, display)
+        goals, res["goals"] = start_goals(build, probe, work, short, display)
         samples = {}
         # Paired: every round starts each program once, the order turning.
         for round_ in range(runs):
@@ -531,7 +595,6 @@ def measure_screen(build, probe, work, width, height, runs):
                 for what in START_FIGURES:
                     res["game"][n][f"{kind}_{what}"] = median(samples.get((kind, n, what), []))
                 if goals[n] is None:
-                    res["missed"][(kind, n)] = "no picture of the start screen to compare with"
                     continue
                 finished = samples.get((kind, n, "finished"), [])
                 missed = sum(1 for v in finished if v is None)
@@ -658,6 +721,8 @@ def main():
                              "-", "-"))
         rows.append(("exec to warning box, no audio device", tag,
                      [cell(g[n].get("nodev_box"), "ms") for n in SIZES], "-", "-"))
+        for n, how in sorted(s.get("goals", {}).items()):
+            notes.append(f"{tag} N={n}, finished start screen: {how}")
         for (kind, n), why in sorted(s.get("missed", {}).items()):
             notes.append(f"{tag} N={n} {kind}: finished start screen {why}")
         mr = m.get("rss_start")
