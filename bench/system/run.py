@@ -19,16 +19,19 @@ How the figures are taken:
   difference is what the two cues cost before anything is seen.
 - Exec to the finished start screen: to the first picture after which the
   window shows, pixel for pixel, the game's own start screen, as quorvel-cli
-  draws it (`start`, a resize to the real window's size, `png`) with the same
-  settings. The probe is handed that picture and compares every put with it
-  as it is sent; the time its comparing took is taken off the figure. A
-  window in its colour alone, or the controls at their design places without
-  the board, differ. Taken with 1 ms and with the real wave files, and with
-  SDL's audio unable to open a device (the ALSA driver sent to a device that
-  does not exist): should the start-up check then fail and the game show
-  its warning box, the bench closes it as soon as it appears, and the time
-  to the box is its own line (n/a: no box within 1.5 s of the finished
-  screen).
+  draws it (`start`, `png`) with the same settings, on a screen that makes
+  its window the real one's size, at the players' zoom (fit). Left out are
+  the pixels where that picture and the real window, once settled, disagree:
+  the blinking marks and the edges the desktop draws otherwise (the notes
+  under the table count them). The probe is handed the picture and compares
+  every put with it as it is sent; the time its comparing took is taken off
+  the figure. A window in its colour alone, or the controls at their design
+  places without the board, differ. Taken with 1 ms and with the real wave
+  files, and with SDL's audio unable to open a device (the ALSA driver sent
+  to a device that does not exist): should the start-up check then fail and
+  the game show its warning box, the bench closes it as soon as it appears,
+  and the time to the box is its own line (n/a: no box within 1.5 s of the
+  finished screen).
 - Resident memory: VmRSS 5 s after start, and again after 1,000 GOs.
 - Idle wake-ups: context switches (voluntary and not) of all the process's
   threads over 10 s, from 5 s after start, sound option off.
