@@ -64,12 +64,15 @@ EMSCRIPTEN_KEEPALIVE const char* quorvel_board_report() {
     const quorvel::TJForm* form = quorvel::JForm;
     if (form && form->windowShown()) {
         const bool maximized = form->windowState() == platform::WindowState::Maximized;
-        char place[160];
+        // The window's place in its own pixels, and the zoom it is shown at.
+        char place[200];
         std::snprintf(place, sizeof place,
-                      "\"window\":{\"left\":%d,\"top\":%d,\"width\":%d,\"height\":%d,\"maximized\":%s},",
+                      "\"window\":{\"left\":%d,\"top\":%d,\"width\":%d,\"height\":%d,\"maximized\":%s,"
+                      "\"zoom\":%g,\"fit\":[%d,%d]},",
                       maximized ? 0 : form->left(), maximized ? 0 : form->top(),
                       maximized ? form->clientWidth() : form->width(),
-                      maximized ? form->clientHeight() : form->height(), maximized ? "true" : "false");
+                      maximized ? form->clientHeight() : form->height(), maximized ? "true" : "false", form->zoom(),
+                      form->fitWidth(), form->fitHeight());
         answer += place;
         answer += "\"labels\":{";
         bool first = true;
