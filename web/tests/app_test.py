@@ -64,6 +64,37 @@ def dealt(b):
         and labels["togoLabel"]["showing"]
 
 
+# The first size-3 deal of a fresh profile and the columns that win it (as
+# in tests/scenarios/win_size3.txt).
+WINNING_COLUMNS = [1, 3, 1, 2, 2, 1, 0, 2, 0]
+
+
+def tap_place(b, rect):
+    """A finger on the middle of a place given in the window's pixels."""
+    z = board(b)["window"].get("zoom", 1)
+    x, y, w, h = rect
+    b.tap(int((x + w / 2) * z), int((y + h / 2) * z))
+    settle(b)
+
+
+def play_by_taps(check, b, name):
+    """A whole size-3 game won by taps, then a size-5 deal and a tap on
+    column Z, which selects its run."""
+    tap_place(b, board(b)["buttons"]["GoButton"]["rect"])
+    for c in WINNING_COLUMNS:
+        tap_place(b, board(b)["columns"][c])
+    reward = board(b)["labels"]["rewardLabel"]
+    check(reward["showing"] and reward["caption"] == "YOU DID IT!",
+          f"{name}: a size-3 game is won by taps: {reward}")
+    tap_place(b, board(b)["buttons"]["OptionsButton"]["rect"])
+    tap_place(b, board(b)["buttons"]["game5Button"]["rect"])
+    tap_place(b, board(b)["buttons"]["GoButton"]["rect"])
+    report = board(b)
+    check(len(report["columns"]) == 6 and dealt(b), f"{name}: a size-5 game is dealt: {report['columns']}")
+    tap_place(b, report["columns"][0])
+    check(board(b)["selectedColumn"] == 0, f"{name}: a tap on column Z selects it: {board(b)['selectedColumn']}")
+
+
 def phones(check, a, base, artefacts):
     for name, width, height in PHONES:
         b = cdp.Browser(a.chromium)
@@ -99,6 +130,8 @@ def phones(check, a, base, artefacts):
                 check(fits, what)
             else:
                 print(f"WAIT {what} (not yet: this waits for the front end's zoom)")
+            play_by_taps(check, b, name)
+            b.screenshot(artefacts / f"app-phone-{name}-size5.png")
         finally:
             b.close()
 
