@@ -2,7 +2,9 @@
 // browser front end, with the settings text the page keeps.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -46,7 +48,45 @@ void appendJsonString(std::string& out, const char* s) {
 constexpr const char* kBoardLabels[] = {"welcomeLabel", "movesnumLabel", "togoLabel", "freenumLabel",
                                         "rewardLabel",  "wrongLabel",    "oopsLabel", "sweepLabel"};
 
+// The buttons a player taps to choose a size and deal.
+constexpr const char* kBoardButtons[] = {"GoButton", "OptionsButton", "game3Button", "game4Button", "game5Button"};
+
 std::string answer;  // what the last call handed to the page
+
+void appendRect(std::string& out, int left, int top, int width, int height) {
+    char rect[64];
+    std::snprintf(rect, sizeof rect, "[%d,%d,%d,%d]", left, top, width, height);
+    out += rect;
+}
+
+// Where a player finds the columns and the buttons (window pixels, as the
+// labels' places), and which column is selected.
+void appendPlaces(std::string& out, const quorvel::TJForm& form) {
+    out += "\"columns\":[";
+    for (int c = 0; c < form.board.columnCount; ++c) {
+        // Kept with its top below its bottom, as the hit test reads it.
+        const quorvel::Rect& r = form.geo.columnRect[c];
+        if (c > 0) out += ',';
+        appendRect(out, std::min(r.left, r.right), std::min(r.top, r.bottom), std::abs(r.right - r.left),
+                   std::abs(r.bottom - r.top));
+    }
+    out += "],\"selectedColumn\":" + std::to_string(form.board.selectedColumn) + ",\"buttons\":{";
+    bool first = true;
+    for (const char* name : kBoardButtons) {
+        const platform::TControl* button = form.findControl(name);
+        if (!button) continue;
+        if (!first) out += ',';
+        first = false;
+        appendJsonString(out, name);
+        const platform::TRect r = button->rectInForm();
+        out += ":{\"showing\":";
+        out += button->showing() ? "true" : "false";
+        out += ",\"rect\":";
+        appendRect(out, r.left, r.top, r.width, r.height);
+        out += '}';
+    }
+    out += "},";
+}
 
 }  // namespace
 
@@ -64,12 +104,15 @@ EMSCRIPTEN_KEEPALIVE const char* quorvel_board_report() {
     const quorvel::TJForm* form = quorvel::JForm;
     if (form && form->windowShown()) {
         const bool maximized = form->windowState() == platform::WindowState::Maximized;
-        char place[160];
+        // The window's place in its own pixels, and the zoom it is shown at.
+        char place[200];
         std::snprintf(place, sizeof place,
-                      "\"window\":{\"left\":%d,\"top\":%d,\"width\":%d,\"height\":%d,\"maximized\":%s},",
+                      "\"window\":{\"left\":%d,\"top\":%d,\"width\":%d,\"height\":%d,\"maximized\":%s,"
+                      "\"zoom\":%g,\"fit\":[%d,%d]},",
                       maximized ? 0 : form->left(), maximized ? 0 : form->top(),
                       maximized ? form->clientWidth() : form->width(),
-                      maximized ? form->clientHeight() : form->height(), maximized ? "true" : "false");
+                      maximized ? form->clientHeight() : form->height(), maximized ? "true" : "false", form->zoom(),
+                      form->fitWidth(), form->fitHeight());
         answer += place;
         answer += "\"labels\":{";
         bool first = true;
@@ -91,6 +134,7 @@ EMSCRIPTEN_KEEPALIVE const char* quorvel_board_report() {
             answer += rect;
         }
         answer += "},";
+        appendPlaces(answer, *form);
     }
     char screen[64];
     std::snprintf(screen, sizeof screen, "\"screen\":{\"width\":%d,\"height\":%d}}",

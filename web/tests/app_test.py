@@ -20,7 +20,7 @@ from browser_test import Check  # noqa: E402
 # The zoom of the front end (the window scaled to fit the page) is not in
 # this build yet: until it is, a design that overflows a phone's viewport is
 # reported, not failed. Set to True once the zoom has landed.
-ZOOM_LANDED = False
+ZOOM_LANDED = True
 PHONES = [("portrait", 390, 844), ("landscape", 844, 390)]
 DESIGN = (640, 480)  # the game window's design size, which its layout needs at least
 FINGER = 40  # CSS pixels: the least height of a page-bar button under a finger
@@ -64,6 +64,37 @@ def dealt(b):
         and labels["togoLabel"]["showing"]
 
 
+# The first size-3 deal of a fresh profile and the columns that win it (as
+# in tests/scenarios/win_size3.txt).
+WINNING_COLUMNS = [1, 3, 1, 2, 2, 1, 0, 2, 0]
+
+
+def tap_place(b, rect):
+    """A finger on the middle of a place given in the window's pixels."""
+    z = board(b)["window"].get("zoom", 1)
+    x, y, w, h = rect
+    b.tap(int((x + w / 2) * z), int((y + h / 2) * z))
+    settle(b)
+
+
+def play_by_taps(check, b, name):
+    """A whole size-3 game won by taps, then a size-5 deal and a tap on
+    column Z, which selects its run."""
+    tap_place(b, board(b)["buttons"]["GoButton"]["rect"])
+    for c in WINNING_COLUMNS:
+        tap_place(b, board(b)["columns"][c])
+    reward = board(b)["labels"]["rewardLabel"]
+    check(reward["showing"] and reward["caption"] == "YOU DID IT!",
+          f"{name}: a size-3 game is won by taps: {reward}")
+    tap_place(b, board(b)["buttons"]["OptionsButton"]["rect"])
+    tap_place(b, board(b)["buttons"]["game5Button"]["rect"])
+    tap_place(b, board(b)["buttons"]["GoButton"]["rect"])
+    report = board(b)
+    check(len(report["columns"]) == 6 and dealt(b), f"{name}: a size-5 game is dealt: {report['columns']}")
+    tap_place(b, report["columns"][0])
+    check(board(b)["selectedColumn"] == 0, f"{name}: a tap on column Z selects it: {board(b)['selectedColumn']}")
+
+
 def phones(check, a, base, artefacts):
     for name, width, height in PHONES:
         b = cdp.Browser(a.chromium)
@@ -86,14 +117,21 @@ def phones(check, a, base, artefacts):
                   f"{name}: the canvas fills what the bar leaves")
             report = board(b)
             w, s = report["window"], report["screen"]
-            # The layout needs its design size; a smaller window crops it.
-            fits = w["left"] >= 0 and w["top"] >= 0 and w["left"] + w["width"] <= s["width"] \
-                and w["top"] + w["height"] <= s["height"] and w["width"] >= DESIGN[0] and w["height"] >= DESIGN[1]
-            what = f"{name}: the whole {DESIGN[0]}x{DESIGN[1]} design, in the window {w}, lies in the page's screen {s}"
+            # The window, in its own pixels, holds the whole design (the
+            # maximised window: the board with its panel); shown at its zoom
+            # it lies in the page's screen (CSS pixels).
+            z = w.get("zoom", 1)
+            need = w["fit"] if w["maximized"] else DESIGN
+            fits = w["left"] >= 0 and w["top"] >= 0 and (w["left"] + w["width"]) * z <= s["width"] + 0.5 \
+                and (w["top"] + w["height"]) * z <= s["height"] + 0.5 \
+                and w["width"] >= need[0] and w["height"] >= need[1]
+            what = f"{name}: the whole {need[0]}x{need[1]} design, in the window {w}, lies in the page's screen {s}"
             if fits or ZOOM_LANDED:
                 check(fits, what)
             else:
                 print(f"WAIT {what} (not yet: this waits for the front end's zoom)")
+            play_by_taps(check, b, name)
+            b.screenshot(artefacts / f"app-phone-{name}-size5.png")
         finally:
             b.close()
 
@@ -107,13 +145,16 @@ def phones(check, a, base, artefacts):
         if not report["window"]["maximized"]:
             check(False, f"the game window fills a 1024x700 page: {report['window']}")
             return
+        # The label's middle, from the window's pixels to the page's.
         x, y, w, h = report["labels"]["movesnumLabel"]["rect"]
-        b.tap(x + w // 2, y + h // 2)
+        z = report["window"].get("zoom", 1)
+        x, y = int((x + w / 2) * z), int((y + h / 2) * z)
+        b.tap(x, y)
         settle(b)
         time.sleep(0.3)
         check(b.evaluate("document.getElementById('hint').hidden"), "no tool tip after a tap")
         b.emulate(1024, 700, 1, False)
-        b.move(x + w // 2 + 1, y + h // 2)
+        b.move(x + 1, y)
         shown = b.wait_for("(() => { const h = document.getElementById('hint');"
                            " return !h.hidden && h.textContent; })()", what="the tool tip under a mouse")
         check(shown == "Moves made.", f"the mouse shows the tool tip there: {shown!r}")

@@ -34,6 +34,10 @@ WINNING_COLUMNS = [1, 3, 1, 2, 2, 1, 0, 2, 0]
 MAX_BOARD_PIXELS = 200
 MAX_ALL_PIXELS = 0.025
 BLINK_MS = 4 * 500  # Timer2 blinks the win banner four times
+# The page opens fitted to its window; the comparison with quorvel-cli's
+# pictures is made at the design's own size, so both start from settings
+# that keep the zoom at 1 (and both write that line back as it was).
+ZOOM_ONE = "[Player]\nzoom=1\n"
 
 
 class Cli:
@@ -107,6 +111,9 @@ def run(a, artefacts):
         b = cdp.Browser(a.chromium)
         try:
             b.navigate(f"{base}/quorvel.html")
+            b.wait_for("window.quorvel && window.quorvel.overlay", timeout=60, what="the start overlay")
+            b.evaluate(f"localStorage.setItem(window.quorvel.settingsKey, {json.dumps(ZOOM_ONE)})")
+            b.reload()
             start_page(b)
             t = b.evaluate("window.quorvel.times")
             print(f"times: overlay {t['overlay']:.0f} ms after navigation (program, fonts, pictures and "
@@ -123,6 +130,7 @@ def run(a, artefacts):
 
             clicks = [f"mouse {centres[c][0]} {centres[c][1]}" for c in WINNING_COLUMNS]
             settings = work / "quorvel.DAT"
+            settings.write_text(ZOOM_ONE)
             blink = ["tick Timer2"] * 4
             dumps = cli.run(["start", *blink, f"png {work}/start.png", "dump", "key Space", f"png {work}/deal.png",
                              "dump", *clicks[:2], f"png {work}/moved.png", "dump", *clicks[2:], *blink,
