@@ -141,14 +141,6 @@ public:
     // it only after the first expose.
     void holdResizesUntilShown() {
         holdingResizes_ = true;
-        // While the window system maps the window, what its first paint
-        // needs is loaded.
-        if (!warmedUp_) {
-            warmedUp_ = true;
-            QMetaObject::invokeMethod(this, [this] {
-                if (form_ != nullptr) warmUpFaces(*form_, devicePixelRatioF());
-            }, Qt::QueuedConnection);
-        }
         // A window system that never exposes the window still gets it laid out.
         QTimer::singleShot(kLongestHold, this, [this] { stopHoldingResizes(); });
     }
@@ -245,7 +237,6 @@ private:
 
     TForm* form_;
     bool holdingResizes_ = false;
-    bool warmedUp_ = false;
 };
 
 class ControlWidget : public QWidget {
