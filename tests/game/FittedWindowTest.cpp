@@ -31,7 +31,7 @@ struct ScreenCase {
 class FittedWindow : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(FittedWindow, TheBoardSpansHalfTheScreen) {
-    for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/openbox", "/usr/bin/import"})
+    for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/openbox", "/usr/bin/import", "/usr/bin/xprop"})
         if (::access(tool, X_OK) != 0) GTEST_SKIP() << "no " << tool;
     const ScreenCase screen = GetParam();
     GameCopy game("fitted_" + std::to_string(screen.width) + "_");
@@ -44,6 +44,17 @@ TEST_P(FittedWindow, TheBoardSpansHalfTheScreen) {
     const std::vector<std::string> env{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "QT_SCALE_FACTOR=1",
                                        "QT_ENABLE_HIGHDPI_SCALING=0", "HOME=" + game.program().parent_path().string()};
     const pid_t wm = spawn("/usr/bin/openbox", {}, env);
+    // A window mapped while the window manager is still starting may stay
+    // unmanaged and unmapped: the game starts once the manager says it runs.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::string out = (game.program().parent_path() / "wm-check").string();
+            const pid_t check = spawnProgram("/usr/bin/xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, env, out);
+            waitFor(check, std::chrono::seconds(20));
+            return slurp(out).find("window id") != std::string::npos;
+        },
+        std::chrono::seconds(20)))
+        << "the window manager did not start";
     const pid_t pid = spawn(game.program(), {}, env);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(waitUntil([&] { return catches(pid, SIGTERM); }, std::chrono::seconds(20)));
