@@ -313,7 +313,7 @@ void waitUntilPlayed(Uint32 queued, Nanoseconds length, Nanoseconds started, int
 
 // A decoded wave file, SDL_FreeWAV'd when it goes.
 struct Wave {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};  // rate, sample format, channels
     Uint8* data = nullptr;
     Uint32 length = 0;
     int frameBytes = 0;
@@ -329,11 +329,11 @@ bool loadWave(const char* path, Wave& wave) {
     Uint8* file = readWaveFile(path, fileLength);
     if (file == nullptr) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(file, int(fileLength));
-    const bool loaded = rw != nullptr && SDL_LoadWAV_RW(rw, 1, &wave.spec, &wave.data, &wave.length) != nullptr;
+    const bool loaded = rw != nullptr && SDL_LoadWAV_RW(rw, 1, &wave.layout, &wave.data, &wave.length) != nullptr;
     SDL_free(file);
     if (!loaded) return false;
-    wave.frameBytes = (SDL_AUDIO_BITSIZE(wave.spec.format) / 8) * wave.spec.channels;
-    return wave.spec.freq >= kMinRate && wave.spec.freq <= kMaxRate && wave.frameBytes > 0;
+    wave.frameBytes = (SDL_AUDIO_BITSIZE(wave.layout.format) / 8) * wave.layout.channels;
+    return wave.layout.freq >= kMinRate && wave.layout.freq <= kMaxRate && wave.frameBytes > 0;
 }
 
 // Plays `bytes` of the wave on the open device, from `started`; false when
@@ -353,13 +353,13 @@ bool playFile(const char* path) {
     Wave wave;
     if (!loadWave(path, wave)) return false;
     // A longer file plays its first kMaxCueMs.
-    const Uint64 capBytes = Uint64(wave.spec.freq) * Uint64(wave.frameBytes) * kMaxCueMs / 1000 /
+    const Uint64 capBytes = Uint64(wave.layout.freq) * Uint64(wave.frameBytes) * kMaxCueMs / 1000 /
                             Uint64(wave.frameBytes) * Uint64(wave.frameBytes);
     const Uint32 bytes = Uint32(std::min<Uint64>(wave.length, capBytes));
-    const Nanoseconds length = durationOf(bytes, wave.spec.freq, wave.frameBytes);
+    const Nanoseconds length = durationOf(bytes, wave.layout.freq, wave.frameBytes);
 
     stopQuietTimer();
-    const bool haveDevice = startAudio() && deviceFor(wave.spec);
+    const bool haveDevice = startAudio() && deviceFor(wave.layout);
     soundAboutToBlock();
     const Nanoseconds started = monotonicNow();
     const bool played = haveDevice && playOnDevice(wave, bytes, length, started);

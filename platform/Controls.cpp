@@ -104,6 +104,7 @@ void TControl::setShowHint(bool s) {
 
 void TControl::setCaption(const char* t) {
     if (!copyText(caption_, t)) return;
+    fittedWidth_ = -1;
     markDirty();
     lookChanged();
     contentChanged();
@@ -217,10 +218,16 @@ constexpr int kSmallestCaptionPixels = 6;
 
 TFont TControl::captionFont(int width) const {
     TFont f = font();
-    TTextSize size;
     if (caption_[0] == '\0' || f.pixelSize <= 0) return f;
+    if (width == fittedWidth_ && sameFont(f, fittedBase_)) return fitted_;
+    fittedBase_ = f;
+    copyText(fittedBaseName_, f.name ? f.name : "");
+    fittedBase_.name = fittedBaseName_;
+    TTextSize size;
     while (f.pixelSize > kSmallestCaptionPixels && frontEnd().measureText(f, caption_, size) && size.width > width)
         --f.pixelSize;
+    fittedWidth_ = width;
+    fitted_ = f;
     return f;
 }
 

@@ -112,6 +112,12 @@ protected:
     char hint_[kMaxText] = {};
     TFont font_{};
     char fontName_[40] = {};
+    // The last caption font worked out, for the width and font it was for:
+    // a paint asks for it every time, and it changes only with them.
+    mutable int fittedWidth_ = -1;
+    mutable TFont fittedBase_{};
+    mutable char fittedBaseName_[40] = {};
+    mutable TFont fitted_{};
     TColor color_ = rgb(98, 98, 255);
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;

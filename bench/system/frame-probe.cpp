@@ -103,13 +103,13 @@ long long comparedPixels() {
 
 // mmap'd, not read: the start of the program is what is being timed.
 void openGoal() {
-    const char* spec = getenv("QUORVEL_FRAME_GOAL");
-    if (spec == nullptr) return;
+    const char* goalText = getenv("QUORVEL_FRAME_GOAL");
+    if (goalText == nullptr) return;
     int width = 0, height = 0, pathAt = 0;
-    if (std::sscanf(spec, "%d %d %n", &width, &height, &pathAt) != 2 || pathAt == 0 || width <= 0 ||
+    if (std::sscanf(goalText, "%d %d %n", &width, &height, &pathAt) != 2 || pathAt == 0 || width <= 0 ||
         height <= 0 || width > 16384 || height > 16384)
         return;
-    const int fd = open(spec + pathAt, O_RDONLY | O_CLOEXEC);
+    const int fd = open(goalText + pathAt, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st {};
     const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;

@@ -228,7 +228,7 @@ class Goal:
     def __init__(self, width, height, path):
         self.width, self.height, self.path = width, height, path
 
-    def spec(self):
+    def probe_text(self):
         return f"{self.width} {self.height} {self.path}"
 
 
@@ -240,7 +240,7 @@ class Run:
         os.close(fd)
         extra = dict(audio, QUORVEL_FRAME_LOG=self.log, LD_PRELOAD=probe)
         if goal is not None:
-            extra["QUORVEL_FRAME_GOAL"] = goal.spec()
+            extra["QUORVEL_FRAME_GOAL"] = goal.probe_text()
         env = display.env(extra)
         self.start = now_ns()
         self.proc = subprocess.Popen([exe], env=env, cwd=os.path.dirname(exe), stdout=subprocess.DEVNULL,
