@@ -714,7 +714,11 @@ void DesktopFrontEnd::timerDestroyed(TTimer& timer) {
     timer.setFrontEndData(nullptr);
 }
 
-int DesktopFrontEnd::runEventLoop() { return QApplication::exec(); }
+int DesktopFrontEnd::runEventLoop() {
+    const int status = QApplication::exec();
+    finishFontWarmUp();
+    return status;
+}
 
 void DesktopFrontEnd::quitEventLoop() {
     if (QCoreApplication::instance()) QCoreApplication::exit(0);

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QStringList>
 #include <condition_variable>
@@ -53,6 +54,12 @@ void fontWarmUpMayUseQt() {
         qtReady = true;
     }
     qtReadyChanged.notify_all();
+    // The thread reads Qt's font database, which goes with the application
+    // object: a program that ends soon after its start (a log-out, Ctrl-C,
+    // a short test) must wait for the thread before that, not at exit.
+    qAddPostRoutine(joinFontThread);
 }
+
+void finishFontWarmUp() { joinFontThread(); }
 
 }  // namespace platform

@@ -9,5 +9,10 @@ namespace platform {
 // fill Qt's font database once fontWarmUpMayUseQt() says it exists.
 void startFontWarmUp();
 void fontWarmUpMayUseQt();
+// Waits for the second thread. Qt's font database dies with the program's
+// statics, and those made while the thread fills it go before anything
+// registered at the start: so whoever ends the program calls this first
+// (the event loop's return, a test run's end).
+void finishFontWarmUp();
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/DesktopFrontEnd.h"
+#include "desktop/StartUpWarmUp.h"
 
 namespace quorvel::test {
 namespace {
@@ -15,6 +16,7 @@ public:
         static char* argv[] = {name, nullptr};
         platform::startDesktop(argc, argv);
     }
+    void TearDown() override { platform::finishFontWarmUp(); }
 };
 
 [[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment(new DesktopApplication);
