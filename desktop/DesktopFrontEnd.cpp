@@ -789,7 +789,7 @@ void DesktopFrontEnd::showPlayersBar(TForm& form, PlayersBarHandler* handler, co
 // or shrinks by the bar, unless the fitted zoom changes with the room left.
 void DesktopFrontEnd::playersBarResized(TForm& form) {
     FormWidget* w = formWidget(form);
-    if (w == nullptr || !form.windowShown() || w->holdingResizes()) return;
+    if (w == nullptr || !form.windowShown()) return;
     if (form.windowState() == WindowState::Normal) {
         const double zoom = zoomFor(form, 0, 0);
         form.setZoom(zoom);
