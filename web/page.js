@@ -745,17 +745,22 @@ var QuorvelPage = (function () {
     bar('bar-undo', function () { page.askBar(BAR.UNDO); });
     bar('bar-redo', function () { page.askBar(BAR.REDO); });
     bar('bar-code', copyCode);
-    byId('bar-play-code').addEventListener('click', function () {
+    bar('bar-play-code', function () {
       if (page.ready && !page.ended) page.askForCode('', '');
     });
     bar('bar-show-move', function () { page.askBar(BAR.SHOW_MOVE); });
     bar('bar-continue', function () { page.askBar(BAR.CONTINUE); });
-    byId('bar-statistics').addEventListener('click', function () { page.askBar(BAR.STATISTICS); });
+    bar('bar-statistics', function () { page.askBar(BAR.STATISTICS); });
     bar('bar-hide', function () { page.askBar(BAR.HIDE); });
     bar('bar-bring-back', function () { page.askBar(BAR.SHOW); });
     var undo = byId('undo-import');
     undo.hidden = stored(REPLACED_KEY) === null;
     bar('undo-import', undoImport);
+    // A code typed or pasted into the address of the open page.
+    window.addEventListener('hashchange', function () {
+      var code = codeInAddress();
+      if (code && (!page.barState || code !== page.barState.code)) page.askBar(BAR.PLAY_CODE, code);
+    });
     listen();
     if (!storage) warnStorage();
     var notice = stored(NOTICE_KEY);

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The page's player's bar in headless Chromium, with a stand-in for the game
-behind it (players-bar.html): the address's #CODE is played at the start,
-the bar shows what the game pushed, each button reaches the game through
-the input queue, a refused code is asked for again with the reason, the
-statistics show in a box, and hiding the bar gives its room to the game.
+behind it (players-bar.html): the address's #CODE is played at the start and
+when the player changes it, the bar shows what the game pushed, each button
+reaches the game through the input queue, a refused code is asked for again
+with the reason, the statistics show in a box, and hiding the bar gives its
+room to the game.
 Screenshots go to --artefacts."""
 import argparse
 import os
@@ -91,6 +92,12 @@ def run(root, artefacts, chromium):
             check(calls(b)[-2:] == ["playCode BAD", "playCode 4ABCDEFGH"], f"both codes reach the game: {calls(b)}")
             check(b.evaluate("location.hash") == "#4ABCDEFGH", "the address follows the deal")
 
+            # A code put into the address of the open page is played too.
+            b.evaluate("location.hash = '#3QRSTUVWX'")
+            b.wait_for("document.getElementById('bar-code').textContent === '3QRSTUVWX'",
+                       what="the address's new code to be played")
+            check(calls(b)[-1] == "playCode 3QRSTUVWX", "a new #CODE in the address is played")
+
             press(b, "bar-statistics")
             b.wait_for("!!document.querySelector('.stats-table')", what="the statistics box")
             cells = b.evaluate("[...document.querySelectorAll('.stats-table tbody tr')]"
@@ -102,7 +109,7 @@ def run(root, artefacts, chromium):
             b.wait_for("!document.querySelector('.modal')", what="the box to close")
 
             press(b, "bar-code")
-            b.wait_for("document.getElementById('status').textContent.includes('4ABCDEFGH')",
+            b.wait_for("document.getElementById('status').textContent.includes('3QRSTUVWX')",
                        what="the copy to be told")
             check(True, f"the code's copy is told: {text(b, 'status')!r}")
 
