@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -61,6 +62,21 @@ QPixmap lightPicture(SolverLight light, qreal ratio) {
     p.drawEllipse(QRectF(0.5, 0.5, kLightDiameter - 1, kLightDiameter - 1));
     return picture;
 }
+
+// The solver's light in words, cut with an ellipsis where the window is too
+// narrow for all of it (the whole of it is in the tool tip).
+class LightText : public QLabel {
+public:
+    explicit LightText(QWidget* parent) : QLabel(parent) {}
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+};
 
 QString figure(int value) { return value < 0 ? QStringLiteral("\u2013") : QString::number(value); }
 
@@ -111,7 +127,7 @@ public:
         setAccessibleName(QStringLiteral("Player's bar"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(4, 2, 4, 2);
-        row->setSpacing(2);
+        row->setSpacing(0);  // the tool buttons' own margins keep them apart
         undo_ = addButton(row, "undo", "Undo", "Undo the last move (U or Backspace)", [this] { handler_->undo(); });
         redo_ = addButton(row, "redo", "Redo", "Make the undone move again (R)", [this] { handler_->redo(); });
         addSeparator(row);
@@ -122,11 +138,10 @@ public:
         light_ = new QLabel(this);
         light_->setObjectName(QStringLiteral("lightPicture"));
         row->addWidget(light_);
-        lightText_ = new QLabel(this);
+        lightText_ = new LightText(this);
         lightText_->setObjectName(QStringLiteral("light"));
-        lightText_->setMinimumWidth(0);
         lightText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row->addSpacing(2);
+        row->addSpacing(4);
         row->addWidget(lightText_, 1);
         showMove_ = addButton(row, "showMove", "Show a move", "Show the first move of a shortest way to a win (I)",
                               [this] { handler_->showMove(); });
@@ -134,10 +149,12 @@ public:
                               [this] { handler_->continueGame(); });
         statistics_ = addButton(row, "statistics", "Statistics", "Games played and won, per size",
                                 [this] { showStatisticsBox(&window_, handler_->statistics()); });
-        addSeparator(row);
         hide_ = addButton(row, "hideBar", "Hide", "Hide this bar (rest the pointer on the window's bottom edge to "
                                                   "bring it back)",
                           [this] { chooseHidden(true); });
+        // A closing cross, as a panel that can be put away has.
+        hide_->setIcon(style()->standardIcon(QStyle::SP_DockWidgetCloseButton, nullptr, hide_));
+        hide_->setToolButtonStyle(Qt::ToolButtonIconOnly);
         keep_ = addButton(row, "keepBar", "Keep the bar", "Show this bar for good", [this] { chooseHidden(false); });
         height_ = sizeHint().height();
         setFixedHeight(height_);
@@ -166,7 +183,7 @@ public:
         const bool warning = !state.warning.empty();
         const QString light = QString::fromStdString(playersBarLightText(state));
         lightText_->setText(warning ? QString::fromStdString(state.warning) : light);
-        lightText_->setToolTip(warning ? light : QString());
+        lightText_->setToolTip(warning ? QString::fromStdString(state.warning) + " (" + light + ")" : light);
         lightText_->setAccessibleName(lightText_->text());
         QPalette palette = lightText_->palette();
         palette.setColor(QPalette::WindowText, warning ? lightColour(SolverLight::Lost) : this->palette().color(QPalette::WindowText));
@@ -236,9 +253,7 @@ private:
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::VLine);
         line->setFrameShadow(QFrame::Sunken);
-        row->addSpacing(3);
         row->addWidget(line);
-        row->addSpacing(3);
     }
 
     void copyCode() {
