@@ -13,6 +13,7 @@
 
 #include "game/QuorvelUnit.h"
 #include "platform/Application.h"
+#include "desktop/OffscreenFrontEnd.h"
 #include "headless/Recorders.h"
 #include "platform/Sound.h"
 
@@ -31,7 +32,7 @@ std::unique_ptr<TJForm> dealtGame(int n, int screenHeight) {
     static int argc = 1;
     static char name[] = "bench_play";
     static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) platform::initializeApplication(argc, argv, true);
+    if (!QCoreApplication::instance()) platform::startOffscreenFrontEnd(argc, argv);
     platform::setSoundRecorder(true, nullptr);
     platform::setMessageRecorder(true);
     const int width = screenWidthFor(screenHeight);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "desktop/SdlSound.h"
+#include "desktop/OffscreenFrontEnd.h"
 #include "headless/Recorders.h"
 #include "platform/Application.h"
 #include "platform/Sound.h"
@@ -77,7 +78,7 @@ void BM_SoundCue(benchmark::State& state, const Driver& driver, const char* cue)
     static int argc = 1;
     static char name[] = "bench_sound";
     static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) platform::initializeApplication(argc, argv, true);
+    if (!QCoreApplication::instance()) platform::startOffscreenFrontEnd(argc, argv);
     const std::string folder = wavesFolder();
     const double length = cueMilliseconds(folder + "/" + cue);
     if (length <= 0) {

@@ -1,9 +1,13 @@
 #pragma once
 // desktop/ owns the Qt Widgets front end: a window for each form, a widget
 // for each control, Qt's text and SVG pictures drawn into the canvas's pixels
-// (QtDrawing.h), SDL2 audio (SdlSound.h), the event loop and its timers,
-// cursors, message boxes. It may include Qt, SDL and platform/; nothing but
-// the programs' entry points and the headless front end includes it.
+// and the controls' faces rendered from platform/ControlFace.h (QtDrawing.h),
+// SDL2 audio (SdlSound.h), the event loop and its timers, cursors, message
+// boxes; and the offscreen front end (OffscreenFrontEnd.h), the headless one
+// drawing with that same Qt drawing. It may include Qt, SDL, platform/ and,
+// for the offscreen front end alone, headless/; nothing but the programs'
+// entry points and the tests includes it. Its entries: startDesktop here,
+// startOffscreenFrontEnd.
 #include "desktop/QtDrawing.h"
 #include "platform/FrontEnd.h"
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ControlFace.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
@@ -17,9 +18,6 @@ namespace platform {
 
 namespace {
 
-constexpr TColor kHighlight = clWhite;    // the lit edge of a bevel
-constexpr TColor kShadow = clGray;        // its shaded edge
-constexpr TColor kButtonFace = clSilver;  // the face of a push button
 constexpr int kDefaultFontPixels = 11;    // 8 points on a 96-dpi screen
 
 QString text(const char* s) { return QString::fromLatin1(s ? s : ""); }
@@ -451,138 +449,47 @@ bool QtTextWriter::draw(const TPixels& px, const TBoxList* clip, const TTextJob&
 
 namespace {
 
-void frame3D(QPainter& p, QRect& r, TColor topLeft, TColor bottomRight, int width) {
-    for (int i = 0; i < width && r.width() > 0 && r.height() > 0; ++i) {
-        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), toQColor(topLeft));
-        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), toQColor(topLeft));
-        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), toQColor(bottomRight));
-        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), toQColor(bottomRight));
-        r.adjust(1, 1, -1, -1);
+// The steps of a face (platform/ControlFace.h) on a QPainter.
+class QtFacePainter : public FacePainter {
+public:
+    QtFacePainter(QPainter& p, qreal dpr) : p_(p), dpr_(dpr) {}
+
+    void fill(const TRect& box, TColor colour) override {
+        p_.fillRect(QRect(box.left, box.top, box.width, box.height), toQColor(colour));
     }
-}
-
-void bevel(QPainter& p, QRect& r, BevelKind kind, int width) {
-    if (kind == BevelKind::Raised) frame3D(p, r, kHighlight, kShadow, width);
-    else if (kind == BevelKind::Lowered) frame3D(p, r, kShadow, kHighlight, width);
-}
-
-void paintLabel(QPainter& p, const TLabel& label, const QRect& rect) {
-    if (label.paintedOnCanvas()) return;  // the form paints it on its canvas
-    if (!label.transparent()) p.fillRect(rect, toQColor(label.color()));
-    const TFont f = label.captionFont(rect.width());
-    p.setFont(toQFont(f));
-    int flags = Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces;
-    flags |= label.alignment() == Alignment::Center  ? Qt::AlignHCenter
-             : label.alignment() == Alignment::Right ? Qt::AlignRight
-                                                     : Qt::AlignLeft;
-    flags |= label.centredVertically() ? Qt::AlignVCenter : Qt::AlignTop;
-    const QString caption = text(label.caption());
-    if (!label.enabled()) {
-        // The engraved look of disabled text.
-        p.setPen(toQColor(kHighlight));
-        p.drawText(rect.translated(1, 1), flags, caption);
-        p.setPen(toQColor(kShadow));
-    } else {
-        p.setPen(toQColor(f.color));
+    void text(const TRect& area, Alignment alignment, bool centredVertically, const char* s, const TFont& font,
+              TColor colour) override {
+        int flags = Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces;
+        flags |= alignment == Alignment::Center  ? Qt::AlignHCenter
+                 : alignment == Alignment::Right ? Qt::AlignRight
+                                                 : Qt::AlignLeft;
+        flags |= centredVertically ? Qt::AlignVCenter : Qt::AlignTop;
+        p_.setFont(toQFont(font));
+        p_.setPen(toQColor(colour));
+        p_.drawText(QRect(area.left, area.top, area.width, area.height), flags, QString::fromLatin1(s ? s : ""));
     }
-    p.drawText(rect, flags, caption);
-}
-
-void drawPictureAndCaption(QPainter& p, const TControl& control, QRect area, const char* picture,
-                           bool pictureAtBottom, bool greyed, qreal dpr) {
-    const QPixmap pixmap = renderPicture(picture, area.size(), dpr, greyed);
-    const QString caption = text(control.caption());
-    const QSize pictureSize = pixmap.isNull() ? QSize() : pixmap.deviceIndependentSize().toSize();
-    QRect textArea = area;
-    if (!pixmap.isNull()) {
-        QRect pictureRect(QPoint(), pictureSize);
-        pictureRect.moveCenter(area.center());
-        if (!caption.isEmpty() && pictureAtBottom) {
-            pictureRect.moveBottom(area.bottom());
-            textArea.setBottom(pictureRect.top() - 1);
-        } else if (!caption.isEmpty()) {
-            pictureRect.moveLeft(area.left());
-            textArea.setLeft(pictureRect.right() + 1);
-        }
-        p.drawPixmap(pictureRect.topLeft(), pixmap);
+    bool pictureSize(const char* picture, int areaWidth, int areaHeight, bool greyed, TPoint& size) override {
+        const QPixmap pixmap = renderPicture(picture, QSize(areaWidth, areaHeight), dpr_, greyed);
+        if (pixmap.isNull()) return false;
+        const QSize shown = pixmap.deviceIndependentSize().toSize();
+        size = TPoint{shown.width(), shown.height()};
+        return true;
     }
-    if (caption.isEmpty()) return;
-    const TFont f = control.captionFont(textArea.width());
-    p.setFont(toQFont(f));
-    p.setPen(toQColor(greyed ? kShadow : f.color));
-    p.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces, caption);
-}
-
-void paintSpeedButton(QPainter& p, const TSpeedButton& button, const QRect& rect, qreal dpr, bool pressed,
-                      bool hovered) {
-    const bool down = pressed && hovered && button.enabled();
-    QRect r = rect;
-    if (!button.flat()) {
-        p.fillRect(r, toQColor(kButtonFace));
-        frame3D(p, r, down ? kShadow : kHighlight, down ? kHighlight : kShadow, 1);
-    } else if (button.enabled() && (hovered || down)) {
-        // A flat button shows its edge only under the mouse.
-        frame3D(p, r, down ? kShadow : kHighlight, down ? kHighlight : kShadow, 1);
-    } else {
-        r.adjust(1, 1, -1, -1);
+    void picture(const char* picture, int areaWidth, int areaHeight, bool greyed, int x, int y) override {
+        const QPixmap pixmap = renderPicture(picture, QSize(areaWidth, areaHeight), dpr_, greyed);
+        if (!pixmap.isNull()) p_.drawPixmap(QPoint(x, y), pixmap);
     }
-    if (down) r.translate(1, 1);
-    drawPictureAndCaption(p, button, r, button.picture(), button.pictureAtBottom(), !button.enabled(), dpr);
-}
 
-void paintPanel(QPainter& p, const TPanel& panel, const QRect& rect) {
-    QRect r = rect;
-    p.fillRect(r, toQColor(panel.color()));
-    if (panel.singleBorder()) frame3D(p, r, clBlack, clBlack, 1);
-    bevel(p, r, panel.bevelOuter(), panel.bevelWidth());
-    r.adjust(panel.borderWidth(), panel.borderWidth(), -panel.borderWidth(), -panel.borderWidth());
-    bevel(p, r, panel.bevelInner(), panel.bevelWidth());
-    if (panel.caption()[0] == '\0') return;
-    const TFont f = panel.captionFont(r.width());
-    p.setFont(toQFont(f));
-    p.setPen(toQColor(f.color));
-    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces, text(panel.caption()));
-}
-
-void paintBitBtn(QPainter& p, const TBitBtn& button, const QRect& rect, qreal dpr, bool pressed, bool hovered) {
-    const bool down = pressed && hovered && button.enabled();
-    QRect r = rect;
-    p.fillRect(r, toQColor(kButtonFace));
-    if (down) {
-        frame3D(p, r, clBlack, clBlack, 1);
-        frame3D(p, r, kShadow, kShadow, 1);
-        r.translate(1, 1);
-    } else {
-        frame3D(p, r, kHighlight, clBlack, 1);
-        frame3D(p, r, kButtonFace, kShadow, 1);
-    }
-    drawPictureAndCaption(p, button, r, button.picture(), false, !button.enabled(), dpr);
-}
-
-void paintImage(QPainter& p, const TImage& image, const QRect& rect, qreal dpr) {
-    const QPixmap pixmap = renderPicture(image.picture(), rect.size(), dpr, false);
-    if (!pixmap.isNull()) p.drawPixmap(0, 0, pixmap);
-}
-
-void paintBevel(QPainter& p, const QRect& rect) {
-    p.fillRect(QRect(0, 0, rect.width(), 1), toQColor(kShadow));
-    p.fillRect(QRect(0, 1, rect.width(), 1), toQColor(kHighlight));
-}
+private:
+    QPainter& p_;
+    qreal dpr_;
+};
 
 }  // namespace
 
 void paintControlFace(QPainter& p, const TControl& c, const QRect& area, qreal dpr, bool pressed, bool hovered) {
-    switch (c.kind()) {
-        case ControlKind::Form: break;
-        case ControlKind::Label: paintLabel(p, static_cast<const TLabel&>(c), area); break;
-        case ControlKind::SpeedButton:
-            paintSpeedButton(p, static_cast<const TSpeedButton&>(c), area, dpr, pressed, hovered);
-            break;
-        case ControlKind::Panel: paintPanel(p, static_cast<const TPanel&>(c), area); break;
-        case ControlKind::BitBtn: paintBitBtn(p, static_cast<const TBitBtn&>(c), area, dpr, pressed, hovered); break;
-        case ControlKind::Image: paintImage(p, static_cast<const TImage&>(c), area, dpr); break;
-        case ControlKind::Bevel: paintBevel(p, area); break;
-    }
+    QtFacePainter painter(p, dpr);
+    describeControlFace(c, area.width(), area.height(), FaceMouse{pressed, hovered}, painter);
 }
 
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
 // What Qt draws for the front ends that run on it (the desktop and the
-// headless one): text written into a canvas's pixels, the SVG pictures, the
-// faces of the controls, and the whole window as one picture. Both front ends
-// draw with this one piece, so the headless pictures are the desktop's.
+// offscreen one): text written into a canvas's pixels, the SVG pictures, the
+// faces of the controls as platform/ControlFace.h describes them, and the
+// whole window as one picture. Both front ends draw with this one piece, so
+// the offscreen pictures are the desktop's.
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -50,9 +51,10 @@ private:
     Impl* impl_;
 };
 
-// The face of a control in `area` (its own coordinates) as its widget shows
-// it; `pressed` and `hovered` are the mouse's state over it. Paints nothing
-// for a label that lies on its form's canvas, and nothing for a form.
+// The face of a control (platform/ControlFace.h) in `area`, its own pixels
+// from (0, 0), as its widget shows it; `pressed` and `hovered` are the
+// mouse's state over it. Paints nothing for a label that lies on its form's
+// canvas, and nothing for a form.
 void paintControlFace(QPainter& p, const TControl& control, const QRect& area, qreal devicePixelRatio,
                       bool pressed, bool hovered);
 

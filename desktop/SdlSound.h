@@ -11,10 +11,6 @@ namespace platform {
 // unreadable or cannot be decoded.
 bool playCueFile(const char* waveName);
 
-// A regular file that starts as a wave file does (RIFF ... WAVE); only the
-// header is read.
-bool looksLikeWaveFile(const char* path);
-
 // Where wave files are looked up: the folders are tried in order (by default
 // the program's own folder, then the installed data folder).
 void setSoundFolders(const char* first, const char* second);

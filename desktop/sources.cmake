@@ -1,4 +1,6 @@
-# The Qt Widgets front end, and the Qt drawing and SDL2 audio it shares with
-# the headless front end.
+# The Qt Widgets front end: windows, Qt drawing, SDL2 audio.
 set(DESKTOP_SOURCES desktop/DesktopFrontEnd.cpp desktop/QtDrawing.cpp desktop/SdlSound.cpp
   desktop/SessionEnd.cpp desktop/StartUpWarmUp.cpp desktop/PlayersBar.cpp)
+# The headless front end drawing as the desktop does (quorvel-cli, pixel
+# tests, benchmarks).
+set(OFFSCREEN_SOURCES desktop/OffscreenFrontEnd.cpp)

@@ -16,6 +16,7 @@
 
 #include "core/DealEngine.h"
 #include "game/QuorvelUnit.h"
+#include "headless/HeadlessFrontEnd.h"
 #include "headless/Recorders.h"
 #include "platform/Application.h"
 #include "platform/FrontEnd.h"
@@ -388,9 +389,8 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    (void)argc;
-    static int qtArgc = 1;
-    platform::initializeApplication(qtArgc, *argv, true);
+    (void)argc, (void)argv;
+    platform::startHeadlessFrontEnd();
     // Nothing is heard and no box waits for a click.
     platform::setMessageRecorder(true);
     std::atexit([] {

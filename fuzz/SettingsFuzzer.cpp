@@ -25,6 +25,7 @@
 #include "core/DealEngine.h"
 #include "game/QuorvelUnit.h"
 #include "platform/Application.h"
+#include "headless/HeadlessFrontEnd.h"
 #include "headless/Recorders.h"
 #include "platform/Sound.h"
 
@@ -259,9 +260,8 @@ void checkRoundTrip(TJForm& g, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    (void)argc;
-    static int qtArgc = 1;
-    platform::initializeApplication(qtArgc, *argv, true);
+    (void)argc, (void)argv;
+    platform::startHeadlessFrontEnd();
     platform::setScreenSize(1024, 768);
     // Nothing is heard and no box waits for a click.
     platform::setSoundRecorder(true, nullptr);

@@ -1,19 +1,19 @@
-// The headless front end, and the start that chooses a front end.
+// The headless front end and its start.
 #include "headless/HeadlessFrontEnd.h"
 
-#include <QByteArray>
+#include <cstring>
 
 #include "headless/Recorders.h"
-#include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
 
 namespace platform {
 
-bool HeadlessFrontEnd::saveImage(TForm& form, const char* pngPath) {
-    const QImage picture = windowPicture(form);
-    return !picture.isNull() && picture.save(QString::fromLocal8Bit(pngPath), "PNG");
-}
+namespace {
+
+constexpr int kDefaultFontPixels = 11;  // 8 points on a 96-dpi screen, as the front ends take it
+
+}  // namespace
 
 void HeadlessFrontEnd::pressAt(TForm& form, double x, double y) {
     form.syncToWidgets();
@@ -24,35 +24,31 @@ void HeadlessFrontEnd::moveAt(TForm& form, double x, double y) {
     form.FormMouseMove(designPixel(x, form.zoom()), designPixel(y, form.zoom()));
 }
 
-bool HeadlessFrontEnd::registerCursor(int id, const char* pictureName, int hotX, int hotY) {
-    (void)id, (void)hotX, (void)hotY;
-    return !renderCursorPicture(pictureName).isNull();
+bool HeadlessFrontEnd::measureText(const TFont& font, const char* text, TTextSize& size) {
+    const int pixels = font.pixelSize > 0 ? font.pixelSize : kDefaultFontPixels;
+    const int characters = text ? int(std::strlen(text)) : 0;
+    size.width = characters * ((pixels + 1) / 2);
+    size.height = pixels + pixels / 4;
+    return true;
 }
 
 bool HeadlessFrontEnd::playCue(const char* waveName) {
     if (recordingSounds()) return recordSound(waveName);
-    return DesktopFrontEnd::playCue(waveName);
+    return false;
 }
 
 void HeadlessFrontEnd::warningBox(const char* caption, const char* text) {
-    if (recordingMessages()) return recordMessage(caption, text);
-    DesktopFrontEnd::warningBox(caption, text);
+    if (recordingMessages()) recordMessage(caption, text);
 }
 
-void startHeadlessFrontEnd(int& argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+void startHeadlessFrontEnd(HeadlessFrontEnd* builtOnIt) {
     setManualClock(true);
-    // Nobody can close a modal box on the offscreen platform.
+    // Nobody is there to close a box.
     setMessageRecorder(true);
-    startQtApplication(argc, argv);
+    if (builtOnIt != nullptr) return useFrontEnd(builtOnIt);
     // Never destroyed: forms and canvases may outlive the program's statics.
     static auto* const headlessFrontEnd = new HeadlessFrontEnd;
     useFrontEnd(headlessFrontEnd);
-}
-
-void initializeApplication(int& argc, char** argv, bool headless) {
-    if (headless) startHeadlessFrontEnd(argc, argv);
-    else startDesktop(argc, argv);
 }
 
 }  // namespace platform

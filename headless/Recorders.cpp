@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "desktop/SdlSound.h"
+#include "platform/WaveFile.h"
 
 namespace platform {
 

@@ -1,2 +1,3 @@
-# The front end without a window system (quorvel-cli, tests, benchmarks).
+# The front end without a window system, Qt or SDL (the rules' tests, the
+# soak, the fuzzers).
 set(HEADLESS_SOURCES headless/HeadlessFrontEnd.cpp headless/Recorders.cpp)

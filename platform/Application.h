@@ -8,13 +8,9 @@
 
 namespace platform {
 
-// Starts the window system and chooses the front end: `headless` the one
-// without windows (headless/, Qt's offscreen platform, the manual clock,
-// message boxes recorded), else the desktop (desktop/). Registers the font
-// substitutions. Otherwise, when the window system can reach no display,
-// prints one line naming DISPLAY and WAYLAND_DISPLAY and ends the program
-// with status 1. Defined by the headless front end's library.
-void initializeApplication(int& argc, char** argv, bool headless);
+// A program starts its front end with that front end's own entry
+// (startDesktop, startOffscreenFrontEnd, startHeadlessFrontEnd, the
+// browser's main); these calls then go to the one in use.
 int runEventLoop();           // until terminateApplication() takes effect
 void terminateApplication();  // asks the application to end
 bool terminationRequested();

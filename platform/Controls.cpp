@@ -4,15 +4,13 @@
 
 #include <cstring>
 
+#include "platform/ControlFace.h"
 #include "platform/Form.h"
 #include "platform/FrontEnd.h"
 
 namespace platform {
 
 namespace {
-
-constexpr TColor kHighlight = clWhite;  // the lit edge of engraved text
-constexpr TColor kShadow = clGray;      // its shaded edge
 
 template <std::size_t N>
 bool copyText(char (&to)[N], const char* from) {

@@ -1,11 +1,14 @@
 #pragma once
 // platform/ owns the window-system model that the game object talks to:
 // forms, controls, canvas, timers, regions, the INI file, the sound and
-// message-box calls. It includes the standard library and POSIX only (no Qt,
-// no SDL, nothing of the game); this header is its seam to the front ends.
+// message-box calls, the wave files' check (WaveFile.h) and what a control's
+// face shows (ControlFace.h). It includes the standard library and POSIX
+// only (no Qt, no SDL, nothing of the game), and declares nothing that a
+// front end alone defines; this header is its seam to the front ends.
 //
 // The one seam between the window-system model (platform/) and a front end
-// (desktop/, headless/, later the browser). The model keeps every state the
+// (desktop/ with its offscreen variant, headless/, web/), each started by its
+// own entry. The model keeps every state the
 // game sets and decides every rule of the window system the game was made
 // for: damage, paint passes, which control a click reaches, Escape and the
 // Cancel button, the window's metrics. A front end only carries that state

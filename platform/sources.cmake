@@ -2,4 +2,4 @@
 set(PLATFORM_SOURCES platform/FrontEnd.cpp platform/Application.cpp platform/Canvas.cpp
   platform/Controls.cpp platform/Form.cpp platform/Timer.cpp platform/Region.cpp
   platform/Sound.cpp platform/Dialogs.cpp platform/IniFile.cpp platform/Zoom.cpp
-  platform/PlayersBar.cpp)
+  platform/PlayersBar.cpp platform/WaveFile.cpp platform/ControlFace.cpp)

@@ -13,6 +13,7 @@
 
 #include "core/DealTables.h"
 #include "game/QuorvelUnit.h"
+#include "desktop/OffscreenFrontEnd.h"
 #include "headless/Recorders.h"
 #include "platform/Application.h"
 #include "shell/About.h"
@@ -337,7 +338,7 @@ int main(int argc, char** argv) {
         }
     }
     int qtArgc = 1;
-    platform::initializeApplication(qtArgc, argv, true);
+    platform::startOffscreenFrontEnd(qtArgc, argv);
     platform::setScreenSize(screenW, screenH);
     platform::setZoom(startZoom);
     platform::setSoundRecorder(true, haveWaves ? wavesDir.c_str() : nullptr);

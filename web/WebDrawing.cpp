@@ -1,7 +1,8 @@
 // The browser front end's drawing. The page renders text and pictures into
-// RGBA pixels (web/quorvel_web.h); this file places them, paints the faces
-// of the controls as the desktop paints them, and composes the windows onto
-// the screen that the page's canvas shows.
+// RGBA pixels (web/quorvel_web.h); this file places them, renders the faces
+// of the controls as platform/ControlFace.h describes them (as the desktop
+// does), and composes the windows onto the screen that the page's canvas
+// shows.
 #include "web/WebDrawing.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/ControlFace.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "web/quorvel_web.h"
@@ -17,9 +19,6 @@ namespace platform {
 
 namespace {
 
-constexpr TColor kHighlight = clWhite;    // the lit edge of a bevel
-constexpr TColor kShadow = clGray;        // its shaded edge
-constexpr TColor kButtonFace = clSilver;  // the face of a push button
 constexpr TColor kDesktop = rgb(43, 43, 140);  // the page around a window that does not fill it
 constexpr TColor kCaptionBar = clNavy;
 constexpr int kDefaultFontPixels = 11;  // 8 points on a 96-dpi screen
@@ -204,21 +203,10 @@ const RenderedPicture& renderPicture(const char* resource, int areaW, int areaH,
 }
 
 // ---- A painter on the screen ---------------------------------------------------------
-// Rectangles as the desktop's painter has them: right() and bottom() are the
-// last pixel inside.
+// A rectangle in the painted thing's CSS pixels.
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
-    int right() const { return x + w - 1; }
-    int bottom() const { return y + h - 1; }
     bool empty() const { return w <= 0 || h <= 0; }
-    void adjust(int dx1, int dy1, int dx2, int dy2) {
-        x += dx1;
-        y += dy1;
-        w += dx2 - dx1;
-        h += dy2 - dy1;
-    }
-    int centreX() const { return int((long long)x + right()) / 2; }
-    int centreY() const { return int((long long)y + bottom()) / 2; }
 };
 
 enum TextFlags { AlignLeft = 1, AlignHCenter = 2, AlignRight = 4, AlignTop = 8, AlignVCenter = 16 };
@@ -273,127 +261,38 @@ struct Painter {
     }
 };
 
-void frame3D(Painter& p, Box& r, TColor topLeft, TColor bottomRight, int width) {
-    for (int i = 0; i < width && !r.empty(); ++i) {
-        p.fill(Box{r.x, r.y, r.w, 1}, topLeft);
-        p.fill(Box{r.x, r.y, 1, r.h}, topLeft);
-        p.fill(Box{r.x, r.bottom(), r.w, 1}, bottomRight);
-        p.fill(Box{r.right(), r.y, 1, r.h}, bottomRight);
-        r.adjust(1, 1, -1, -1);
+// The steps of a face (platform/ControlFace.h) on the screen.
+class WebFacePainter : public FacePainter {
+public:
+    explicit WebFacePainter(Painter& p) : p_(p) {}
+
+    void fill(const TRect& box, TColor colour) override { p_.fill(boxOf(box), colour); }
+    void text(const TRect& area, Alignment alignment, bool centredVertically, const char* s, const TFont& font,
+              TColor colour) override {
+        const int flags = (alignment == Alignment::Center  ? AlignHCenter
+                           : alignment == Alignment::Right ? AlignRight
+                                                           : AlignLeft) |
+                          (centredVertically ? AlignVCenter : AlignTop);
+        p_.text(boxOf(area), flags, s, font, colour);
     }
-}
-
-void bevel(Painter& p, Box& r, BevelKind kind, int width) {
-    if (kind == BevelKind::Raised) frame3D(p, r, kHighlight, kShadow, width);
-    else if (kind == BevelKind::Lowered) frame3D(p, r, kShadow, kHighlight, width);
-}
-
-int alignmentFlags(Alignment a) {
-    return a == Alignment::Center ? AlignHCenter : a == Alignment::Right ? AlignRight : AlignLeft;
-}
-
-void paintLabel(Painter& p, const TLabel& label, const Box& rect) {
-    if (label.paintedOnCanvas()) return;  // the form paints it on its canvas
-    if (!label.transparent()) p.fill(rect, label.color());
-    const int flags = alignmentFlags(label.alignment()) | (label.centredVertically() ? AlignVCenter : AlignTop);
-    const TFont f = label.captionFont(rect.w);
-    if (!label.enabled()) {
-        // The engraved look of disabled text.
-        p.text(Box{rect.x + 1, rect.y + 1, rect.w, rect.h}, flags, label.caption(), f, kHighlight);
-        p.text(rect, flags, label.caption(), f, kShadow);
-        return;
+    bool pictureSize(const char* picture, int areaWidth, int areaHeight, bool greyed, TPoint& size) override {
+        const RenderedPicture& rendered = renderPicture(picture, areaWidth, areaHeight, p_.screen.ratio, greyed);
+        if (!rendered.ok) return false;
+        size = TPoint{rendered.cssWidth, rendered.cssHeight};
+        return true;
     }
-    p.text(rect, flags, label.caption(), f, f.color);
-}
-
-void drawPictureAndCaption(Painter& p, const TControl& control, Box area, const char* resource,
-                           bool pictureAtBottom, bool greyed) {
-    const RenderedPicture& picture = renderPicture(resource, area.w, area.h, p.screen.ratio, greyed);
-    const char* caption = control.caption();
-    const bool hasCaption = caption != nullptr && caption[0] != '\0';
-    Box textArea = area;
-    if (picture.ok) {
-        Box rect{0, 0, picture.cssWidth, picture.cssHeight};
-        rect.x = area.centreX() - (rect.w - 1) / 2;
-        rect.y = area.centreY() - (rect.h - 1) / 2;
-        if (hasCaption && pictureAtBottom) {
-            rect.y = area.bottom() - (rect.h - 1);
-            textArea.h = rect.y - textArea.y;
-        } else if (hasCaption) {
-            rect.x = area.x;
-            textArea.w = textArea.right() - rect.right();
-            textArea.x = rect.right() + 1;
-        }
-        p.picture(picture, rect.x, rect.y);
+    void picture(const char* picture, int areaWidth, int areaHeight, bool greyed, int x, int y) override {
+        p_.picture(renderPicture(picture, areaWidth, areaHeight, p_.screen.ratio, greyed), x, y);
     }
-    if (!hasCaption) return;
-    const TFont f = control.captionFont(textArea.w);
-    p.text(textArea, AlignHCenter | AlignVCenter, caption, f, greyed ? kShadow : f.color);
-}
 
-void paintSpeedButton(Painter& p, const TSpeedButton& button, const Box& rect, const MouseState& mouse) {
-    const bool hovered = mouse.hovered == &button;
-    const bool down = mouse.pressed == &button && hovered && button.enabled();
-    Box r = rect;
-    if (!button.flat()) {
-        p.fill(r, kButtonFace);
-        frame3D(p, r, down ? kShadow : kHighlight, down ? kHighlight : kShadow, 1);
-    } else if (button.enabled() && (hovered || down)) {
-        // A flat button shows its edge only under the mouse.
-        frame3D(p, r, down ? kShadow : kHighlight, down ? kHighlight : kShadow, 1);
-    } else {
-        r.adjust(1, 1, -1, -1);
-    }
-    if (down) r.x += 1, r.y += 1;
-    drawPictureAndCaption(p, button, r, button.picture(), button.pictureAtBottom(), !button.enabled());
-}
-
-void paintPanel(Painter& p, const TPanel& panel, const Box& rect) {
-    Box r = rect;
-    p.fill(r, panel.color());
-    if (panel.singleBorder()) frame3D(p, r, clBlack, clBlack, 1);
-    bevel(p, r, panel.bevelOuter(), panel.bevelWidth());
-    const int b = panel.borderWidth();
-    r.adjust(b, b, -b, -b);
-    bevel(p, r, panel.bevelInner(), panel.bevelWidth());
-    if (panel.caption()[0] == '\0') return;
-    const TFont f = panel.captionFont(r.w);
-    p.text(r, AlignHCenter | AlignVCenter, panel.caption(), f, f.color);
-}
-
-void paintBitBtn(Painter& p, const TBitBtn& button, const Box& rect, const MouseState& mouse) {
-    const bool down = mouse.pressed == &button && mouse.hovered == &button && button.enabled();
-    Box r = rect;
-    p.fill(r, kButtonFace);
-    if (down) {
-        frame3D(p, r, clBlack, clBlack, 1);
-        frame3D(p, r, kShadow, kShadow, 1);
-        r.x += 1, r.y += 1;
-    } else {
-        frame3D(p, r, kHighlight, clBlack, 1);
-        frame3D(p, r, kButtonFace, kShadow, 1);
-    }
-    drawPictureAndCaption(p, button, r, button.picture(), false, !button.enabled());
-}
-
-void paintImage(Painter& p, const TImage& image, const Box& rect) {
-    p.picture(renderPicture(image.picture(), rect.w, rect.h, p.screen.ratio, false), 0, 0);
-}
+private:
+    static Box boxOf(const TRect& r) { return Box{r.left, r.top, r.width, r.height}; }
+    Painter& p_;
+};
 
 void paintFace(Painter& p, const TControl& c, const MouseState& mouse) {
-    const Box area{0, 0, c.width(), c.height()};
-    switch (c.kind()) {
-        case ControlKind::Form: break;
-        case ControlKind::Label: paintLabel(p, static_cast<const TLabel&>(c), area); break;
-        case ControlKind::SpeedButton: paintSpeedButton(p, static_cast<const TSpeedButton&>(c), area, mouse); break;
-        case ControlKind::Panel: paintPanel(p, static_cast<const TPanel&>(c), area); break;
-        case ControlKind::BitBtn: paintBitBtn(p, static_cast<const TBitBtn&>(c), area, mouse); break;
-        case ControlKind::Image: paintImage(p, static_cast<const TImage&>(c), area); break;
-        case ControlKind::Bevel:
-            p.fill(Box{0, 0, c.width(), 1}, kShadow);
-            p.fill(Box{0, 1, c.width(), 1}, kHighlight);
-            break;
-    }
+    WebFacePainter painter(p);
+    describeControlFace(c, c.width(), c.height(), FaceMouse{mouse.pressed == &c, mouse.hovered == &c}, painter);
 }
 
 // The children of `parent` over the screen, each in its place and cut to it
@@ -439,10 +338,11 @@ void paintFrame(Screen& screen, const ShownWindow& w, const DeviceBox& area) {
     const DeviceBox clip = deviceBoxOf(outer, screen.ratio) & area;
     if (clip.empty()) return;
     Painter p{screen, outer.left, outer.top, clip};
-    Box r{0, 0, outer.width, outer.height};
-    p.fill(r, kButtonFace);
-    frame3D(p, r, kButtonFace, clBlack, 1);
-    frame3D(p, r, kHighlight, kShadow, 1);
+    WebFacePainter painter(p);
+    TRect r{0, 0, outer.width, outer.height};
+    p.fill(Box{0, 0, outer.width, outer.height}, kButtonFace);
+    describeFrame(painter, r, kButtonFace, clBlack, 1);
+    describeFrame(painter, r, kHighlight, kShadow, 1);
     const Box bar{kFrameBorder, kFrameBorder, outer.width - 2 * kFrameBorder, kCaptionHeight - kFrameBorder - 1};
     p.fill(bar, kCaptionBar);
     TFont font;

@@ -97,6 +97,12 @@ void WebFrontEnd::measurePage() {
     qweb_blit(screen_.pixels.data(), screen_.width * 4, 0, 0, screen_.width, screen_.height);
 }
 
+void startWebFrontEnd() {
+    // Never destroyed: forms and canvases may outlive the program's statics.
+    static auto* const web = new WebFrontEnd;
+    useFrontEnd(web);
+}
+
 WebFrontEnd::~WebFrontEnd() {
     if (&frontEnd() == this) useFrontEnd(nullptr);
 }

@@ -2,9 +2,11 @@
 // web/ owns the browser front end: the game's windows composed onto the
 // page's one canvas (WebDrawing.h), input from the page's queue, both timers
 // on the browser's clock, cues through Web Audio that the game waits for,
-// in-page message boxes, and the settings text in the browser's storage. It
-// may include platform/ and web/quorvel_web.h; only the page's program
-// (WebMain.cpp) includes it.
+// in-page message boxes, and the settings text in the browser's storage.
+// Faces of the controls are rendered from platform/ControlFace.h, as the
+// desktop renders them. It may include platform/ and web/quorvel_web.h
+// (the page's side, in library.js); only the page's program (WebMain.cpp)
+// includes it, and starts it with startWebFrontEnd.
 #include <vector>
 
 #include "platform/FrontEnd.h"
@@ -118,6 +120,9 @@ private:
     PlayersBarHandler* barHandler_ = nullptr;
     PlayersBarState barState_;
 };
+
+// Makes the browser front end the one in use, sized to the page.
+void startWebFrontEnd();
 
 // The settings file that the game reads and writes in the program's own
 // file system; the page keeps its text in the browser's storage.

@@ -146,9 +146,7 @@ EMSCRIPTEN_KEEPALIVE const char* quorvel_board_report() {
 }  // extern "C"
 
 int main() {
-    // Never destroyed: forms and canvases may outlive the program's statics.
-    static auto* const web = new platform::WebFrontEnd;
-    platform::useFrontEnd(web);
+    platform::startWebFrontEnd();
     platform::loadStoredSettings();
     try {
         const std::string path = platform::kWebSettingsPath;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "desktop/DesktopFrontEnd.h"
+#include "platform/Timer.h"
 #include "support/FormFixtures.h"
 
 namespace quorvel::test {
@@ -104,6 +105,29 @@ TEST(DesktopWindowTest, APaintCoversWhatChangedAndAnInvalidationTheWholeWindow) 
     form.invalidate();
     ASSERT_TRUE(processEventsUntil([&] { return !log.regions.empty(); }));
     EXPECT_EQ(log.regions.back(), QRegion(0, 0, 320, 200));
+}
+
+// The desktop ticks timers through the window system's own, between events.
+TEST(TimerTest, SystemClockTicksBetweenEvents) {
+    const bool wasManual = manualClock();
+    setManualClock(false);
+    {
+        ProbeForm form;
+        TTimer timer(&form, "Timer2", 5);
+        int ticks = 0;
+        timer.OnTimer = [&] {
+            if (++ticks == 3) timer.setEnabled(false);
+        };
+        timer.setEnabled(true);
+        EXPECT_EQ(ticks, 0);  // never inside the call that starts it
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 2000 && ticks < 3) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(ticks, 3);
+        while (wait.elapsed() < 2100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(ticks, 3);  // stopped by its own handler
+    }
+    setManualClock(wasManual);
 }
 
 }  // namespace

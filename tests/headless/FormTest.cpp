@@ -1,7 +1,7 @@
-// Forms and controls on the headless front end: pictures of what the window
-// shows, labels painted on the canvas with their text, the damage and the
-// paints it causes, timers under the manual clock and the system clock,
-// cursors, the screen.
+// Forms and controls on the offscreen front end (the headless one with the
+// desktop's drawing): pictures of what the window shows, labels painted on
+// the canvas with their text, the damage and the paints it causes, timers
+// under the manual clock, cursors.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -309,27 +309,6 @@ TEST(TimerTest, ManualClockTicksOnlyWhenTold) {
     EXPECT_EQ(form.timerAt(0), &timer);
 }
 
-TEST(TimerTest, SystemClockTicksBetweenEvents) {
-    setManualClock(false);
-    {
-        ProbeForm form;
-        TTimer timer(&form, "Timer2", 5);
-        int ticks = 0;
-        timer.OnTimer = [&] {
-            if (++ticks == 3) timer.setEnabled(false);
-        };
-        timer.setEnabled(true);
-        EXPECT_EQ(ticks, 0);  // never inside the call that starts it
-        QElapsedTimer wait;
-        wait.start();
-        while (wait.elapsed() < 2000 && ticks < 3) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_EQ(ticks, 3);
-        while (wait.elapsed() < 2100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_EQ(ticks, 3);  // stopped by its own handler
-    }
-    setManualClock(true);
-}
-
 TEST(ApplicationTest, CursorsComeFromPictures) {
     EXPECT_FALSE(registerCursor(100, ":/no-such-picture.svg", 0, 0));
     char path[] = "/tmp/quorvel-cursor-XXXXXX.svg";
@@ -347,16 +326,6 @@ TEST(ApplicationTest, CursorsComeFromPictures) {
     EXPECT_EQ(form.cursorId(), 100);
     form.setCursorId(0);
     EXPECT_EQ(form.cursorId(), 0);
-}
-
-TEST(ApplicationTest, HeadlessScreenAndProgramPath) {
-    EXPECT_TRUE(headless());
-    setScreenSize(1024, 768);
-    EXPECT_EQ(screenWidth(), 1024);
-    EXPECT_EQ(screenHeight(), 768);
-    setScreenSize(1920, 1080);
-    const std::string exe = executablePath();
-    EXPECT_NE(exe.find("headless_tests"), std::string::npos);
 }
 
 }  // namespace

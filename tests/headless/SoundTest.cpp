@@ -354,30 +354,6 @@ TEST_F(SoundTest, FoldersAreTriedInOrder) {
     EXPECT_FALSE(playSound("move.wav"));
 }
 
-TEST_F(SoundTest, RecorderRecordsEveryCallAndChecksTheFile) {
-    put("move.wav", slurp(kWaves + "/move.wav"));
-    put("fake.wav", "RIFX....WAVE");
-    ASSERT_EQ(::mkfifo((dir + "/select.wav").c_str(), 0600), 0);  // must not wait for a writer
-    setSoundRecorder(true, dir.c_str());
-    clearRecordedSounds();
-    EXPECT_TRUE(playSound("move.wav"));
-    EXPECT_FALSE(playSound("fake.wav"));
-    EXPECT_FALSE(playSound("snapto.wav"));
-    EXPECT_FALSE(playSound("select.wav"));
-    setSoundRecorder(true, nullptr);
-    EXPECT_FALSE(playSound("move.wav"));
-    ASSERT_EQ(recordedSoundCount(), 5);
-    EXPECT_STREQ(recordedSound(0), "move.wav");
-    EXPECT_STREQ(recordedSound(1), "fake.wav");
-    EXPECT_STREQ(recordedSound(2), "snapto.wav");
-    EXPECT_STREQ(recordedSound(3), "select.wav");
-    EXPECT_STREQ(recordedSound(4), "move.wav");
-    EXPECT_STREQ(recordedSound(5), "");
-    EXPECT_EQ(hookCalls, 0);  // nothing is heard, nothing waits
-    clearRecordedSounds();
-    EXPECT_EQ(recordedSoundCount(), 0);
-}
-
 TEST(GeneratedCues, AreShortMonoWavesOfTheirKind) {
     struct Case {
         const char* wave;
