@@ -12,8 +12,13 @@ void PlayModel::drawRunPlain(int column, int fromRow, int toRow, bool withHints)
     }
 }
 
+// A column beyond the board (a press that hits none) only sounds the miss.
 void PlayModel::chooseColumn(int c) {
     Board& b = board;
+    if (c < 0 || c >= b.columnCount) {
+        cue(Cue::kMissBase);
+        return;
+    }
     if (b.selectedColumn == -1 && b.columnTop[c] < 0) {
         cue(Cue::kMissBase);
         return;
