@@ -91,20 +91,26 @@ class Player:
                                      text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
         self.rng = rng
         self.lines = []
+        self.unread = 0
 
     def send(self, line):
         self.lines.append(line)
+        self.unread += line == "dump"
         self.proc.stdin.write(line + "\n")
         self.proc.stdin.flush()
 
+    # The answer to this dump, after those of the dumps sent without waiting.
     def dump(self):
         self.send("dump")
-        while True:
-            answer = self.proc.stdout.readline()
-            if not answer:
+        answer = None
+        while self.unread:
+            line = self.proc.stdout.readline()
+            if not line:
                 return None
-            if '"gameSize"' in answer:
-                return json.loads(answer)
+            if '"gameSize"' in line:
+                self.unread -= 1
+                answer = line
+        return json.loads(answer)
 
     def column(self, d, c):
         if self.rng.random() < 0.5:
@@ -138,7 +144,8 @@ class Player:
             r = self.rng.random()
             controls = d["controls"]
             if d["timers"]["Timer1"]["enabled"]:
-                self.lines.pop()  # the dump that found the clock running stays out
+                if r < 0.7:
+                    self.lines.pop()  # most dumps that found the clock running stay out
                 self.send("tick Timer1" if r < 0.9 else self.rng.choice(["key Z", "mouse 700 600", "paint", "dump"]))
                 continue
             if d["selectedColumn"] >= 0:
@@ -183,8 +190,7 @@ class Player:
             self.column(d, t)
         self.send("dump")
         self.send("png {dir}/last.png")
-        self.proc.stdin.close()
-        self.proc.wait()
+        self.proc.communicate()
         return "\n".join(line for line in self.lines) + "\n"
 
 
