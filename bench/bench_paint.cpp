@@ -24,7 +24,7 @@ TJForm& midGameWindow() {
     form->headlessResize(1920, 1080 - platform::TForm::kFrameHeight, platform::WindowState::Maximized);
     form->changeGameSize(5);
     form->newDeal();
-    form->moveUpAllFree();  // sound off: the data moves on at once
+    form->play.moveUpAllFree();  // sound off: the data moves on at once
     form->Timer1.setEnabled(false);
     return *form;
 }

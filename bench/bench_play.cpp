@@ -64,8 +64,8 @@ void BM_PlayFullPaint(benchmark::State& state) {
     const int shapeArg = int(state.range(1));
     const int screenHeight = int(state.range(2));
     auto game = dealtGame(n, screenHeight);
-    game->moveUpAllFree();
-    game->startQueueAnimation();
+    game->play.moveUpAllFree();
+    game->play.startQueueAnimation();
     drainAnimation(*game);
     game->shape = static_cast<std::uint8_t>(shapeArg);
     for (auto _ : state) {

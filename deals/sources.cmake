@@ -1,1 +1,1 @@
-set(DEALS_SOURCES deals/Dealing.cpp deals/Replay.cpp)
+set(DEALS_SOURCES deals/DealActions.cpp)

@@ -341,10 +341,13 @@ private:
         // The move-up queue and the timers' tick counts.
         expect(f.autoQueueLength >= 0 && f.autoQueueLength <= TJForm::kMaxQueue, "autoQueueLength out of range");
         expect(f.autoStepLimit >= 0 && f.autoStepLimit <= TJForm::kMaxQueue + 1, "autoStepLimit out of range");
+        expect(f.play.animating == f.Timer1.enabled(), "Timer1 disagrees with the model's animation");
+        expect(f.play.sweepOffered == f.SweepButton.enabled(), "the sweep button disagrees with the offer");
+        expect(f.play.quickStartOffered == f.quickButton.enabled(), "the quick button disagrees with the offer");
         if (f.Timer1.enabled())
-            expect(f.Timer1.Tag >= 0 && f.Timer1.Tag < f.autoStepLimit, "Timer1's tick count out of range");
+            expect(f.play.animationStep >= 0 && f.play.animationStep < f.autoStepLimit, "Timer1's tick count out of range");
         else
-            expect(f.Timer1.Tag == 0, "Timer1 stopped with a tick count");
+            expect(f.play.animationStep == 0, "Timer1 stopped with a tick count");
         if (f.Timer2.enabled())
             expect(f.Timer2.Tag >= 0 && f.Timer2.Tag < f.blinkLimit, "Timer2's tick count out of range");
         else
@@ -377,7 +380,7 @@ private:
         TJForm& f = g();
         char why[256];
         if (!quorvel::checkBoardInvariants(f.board, why, sizeof why)) fail(why);
-        expect(!f.Timer1.enabled() && f.Timer1.Tag == 0, "Timer1 runs after the quit");
+        expect(!f.Timer1.enabled() && f.play.animationStep == 0, "Timer1 runs after the quit");
         expect(!f.Timer2.enabled() && f.Timer2.Tag == 0, "Timer2 runs after the quit");
     }
 

@@ -1,14 +1,17 @@
 #pragma once
-// game/ owns TJForm, the game window on top of everything: the core objects,
-// the controls, the timers and the options. It may include core/, platform/
-// and its own folders (deals/, screen/, shell/ hold more of its member
-// functions); nothing below it includes it.
+// game/ owns TJForm, the game window on top of everything, and its view of
+// the play model (FormView.cpp). It may include core/, platform/ and its own
+// folders (deals/, screen/, shell/ hold more of its member functions);
+// nothing below it includes it.
 //
-// Each operation changes the data by a core call, then plays the sound,
-// draws and sets the labels where the game puts them. The member functions
-// are spread over files by subject:
-//   game/    StackMoves.cpp, MoveUp.cpp, PlayAids.cpp
-//   deals/   Dealing.cpp, Replay.cpp
+// TJForm presents the play model (core/PlayModel.h), which owns the rules and
+// the state of a game: an input becomes an action of the model, and the
+// model calls the FormView back for the cues, the drawing and the labels.
+// TJForm keeps the window design, the layout, the paint handler, the
+// presentation options (hints, spots, shape) and the settings. Its member
+// functions are spread over files by role:
+//   game/    FormView.cpp (the view), Actions.cpp (a column, the clock)
+//   deals/   DealActions.cpp (GO, Again, quick start, size change)
 //   screen/  Layout.cpp, Regions.cpp, BoardDrawing.cpp, CylinderDrawing.cpp
 //   shell/   WindowDesign.cpp, Settings.cpp, Commands.cpp, Messages.cpp
 #include <cstdint>
@@ -18,6 +21,8 @@
 #include "core/DealScreening.h"
 #include "core/DealSearch.h"
 #include "core/Board.h"
+#include "core/PlayModel.h"
+#include "game/FormView.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Region.h"
@@ -33,15 +38,6 @@ using platform::TLabel;
 using platform::TPanel;
 using platform::TSpeedButton;
 using platform::TTimer;
-
-// One queued move-up: the column it left and the block left on top there
-// (row -1: the column became empty).
-struct QueuedMoveUp {
-    std::int32_t column;
-    std::int32_t row;
-    std::int32_t size;
-    std::int32_t colour;
-};
 
 constexpr platform::TColor windowColour = platform::rgb(98, 98, 255);
 extern const platform::TColor blockColours[kMaxColours];
@@ -109,28 +105,28 @@ public:
     TTimer Timer2{this, "Timer2", 500};
 
     // ---- Game state ------------------------------------------------------------
-    // The game object starts with every field zero.
-    Board board{};
-    DealEngine deals{};
-    DealSearch search{};
+    // The play model owns it; the names below are its fields, kept for the
+    // drawing code, the settings and the tests.
+    FormView view{*this};
+    PlayModel play{view};
+    Board& board = play.board;
+    DealEngine& deals = play.deals;
+    DealSearch& search = play.search;
     BoardGeometry geo{};
 
-    // Move-up queue (sound off).
-    static constexpr int kMaxQueue = kMaxSizes * kMaxColours;
-    std::int32_t autoStepLimit = 0;
-    QueuedMoveUp autoQueue[kMaxQueue] = {};
-    Point autoFrom[kMaxQueue] = {};  // (column, row) the block stood at
-    Point autoTo[kMaxQueue] = {};    // (colour, size): its base slot
-    std::int32_t autoQueueLength = 0;
+    static constexpr int kMaxQueue = PlayModel::kMaxQueue;
+    std::int32_t& autoStepLimit = play.autoStepLimit;
+    QueuedMoveUp (&autoQueue)[kMaxQueue] = play.autoQueue;
+    std::int32_t& autoQueueLength = play.autoQueueLength;
 
-    // Options (settings file) and flags.
-    std::uint8_t soundOn = 1;
+    // Options: the rules' own in the model, the look's here (settings file).
+    std::uint8_t& soundOn = play.rules.soundOn;
     std::uint8_t hintsOn = 1;
     std::uint8_t spotsOn = 1;
-    std::uint8_t autoOn = 1;
+    std::uint8_t& autoOn = play.rules.autoOn;
     std::uint8_t shape = kPyramids;
-    std::uint8_t sweeping = 0;
-    std::uint8_t closing = 0;
+    std::uint8_t& sweeping = play.sweeping;
+    std::uint8_t& closing = play.closed;
     std::uint8_t displayMode = 0;
     std::int16_t cursorId = 0;
 
@@ -151,51 +147,27 @@ public:
 
     std::int32_t blinkLimit = 0;
 
-    // The search path belongs to the deal on the board (it was accepted by
-    // the search, not without it).
-    bool dealSearched = false;
+    bool& dealSearched = play.dealSearched;
 
     std::int32_t boardLeft() const { return boardRect.left; }
     std::int32_t boardTop() const { return boardRect.top; }
     std::int32_t boardRight() const { return boardRect.right; }
     std::int32_t boardBottom() const { return boardRect.bottom; }
 
-    // ---- Sounds ----------------------------------------------------------------
-    // A cue: played only while sound is on.
-    void cue(const char* waveName);
-
-    // ---- Moving up (game/MoveUp.cpp) ------------------------------------------
-    void moveUpNow(int column);
-    void queueMoveUp(int column);
-    void moveUpAllFree();
-    void startQueueAnimation();
+    // ---- Play actions, as the handlers and tests make them (game/Actions.cpp)
+    void clickColumn(int column);  // -1: a press that hits no column
     void Timer1Timer();
 
-    // ---- Stack moves (game/StackMoves.cpp) ------------------------------------
-    void clickColumn(int column);
-    void moveSelectedRun(int target);
-    void settleColumn(int column);  // draws the new top, or the column empty
-    void drawRunPlain(int column, int fromRow, int toRow, bool withHints);
-
-    // ---- Hints and sweeping (game/PlayAids.cpp) -------------------------------
-    void refreshHintBar();
-    void hintOnTop();
-    bool sweepCheck() const;  // the test made before offerSweep
-    void checkSolvedAndOfferSweep();
-    void offerSweep();
-    void sweepStep();
-    void runSweepStep();
-    void stopSweep();
-
-    // ---- Dealing (deals/Dealing.cpp, deals/Replay.cpp) ----------------------------
-    void setUpSize();  // the core set-up plus the key letters it shows
-    void makeLayoutOrQuit();
+    // ---- Deal actions (deals/DealActions.cpp) -----------------------------------
     void newDeal();
     void replayDeal();
+    void quickStart(bool fromButton);
     void changeGameSize(int n);
     void game3ButtonClick();
     void game4ButtonClick();
     void game5ButtonClick();
+    void setUpSize();  // the core set-up plus the key letters it shows
+    void showKeyLetterCount();
 
     // ---- Layout (screen/Layout.cpp, screen/Regions.cpp) -------------------------
     void FormResize() override;
@@ -227,7 +199,7 @@ public:
     void drawMarkStrip(const char* mark);  // the marks above the message row
     void hideSweepOffer();
     void drawBaseBlock(int colour, int size);
-    void drawQueuedMove(int index);
+    void drawQueuedMove(const QueuedMoveUp& move);
     void drawLine(int x1, int y1, int x2, int y2);
     void drawCylinder(int size, int column, int row, bool outlined);
     void eraseCylinder(int size, int column, int row);
@@ -264,8 +236,6 @@ public:
     void AgainButtonClick();
     void SweepButtonClick();
     void quickButtonClick();
-    void quickStart(bool fromButton);
-    void replaySearchPath();  // the choices of searchPath, as the player's
     void hintontopLabelClick();
     void QuitButtonClick();
     void FormClose() override;
@@ -279,6 +249,7 @@ public:
     void ShapeButtonClick();
     // Inverts an option and shows the button of its new state.
     void toggleOption(std::uint8_t& option, TSpeedButton& onButton, TSpeedButton& offButton);
+    void showOptionButton(bool on, TSpeedButton& onButton, TSpeedButton& offButton);
     void FormMouseDown(int button, int x, int y) override;
     void FormMouseMove(int x, int y) override;
     void FormKeyDown(int key) override;

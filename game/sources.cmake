@@ -1,1 +1,1 @@
-set(GAME_SOURCES game/MoveUp.cpp game/StackMoves.cpp game/PlayAids.cpp)
+set(GAME_SOURCES game/FormView.cpp game/Actions.cpp)

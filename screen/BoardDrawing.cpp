@@ -323,8 +323,7 @@ void TJForm::drawBaseBlock(int colour, int size) {
     if (spotsOn && shape != kCylinders) drawBaseSpots(colour, size);
 }
 
-void TJForm::drawQueuedMove(int index) {
-    const QueuedMoveUp& q = autoQueue[index];
+void TJForm::drawQueuedMove(const QueuedMoveUp& q) {
     if (q.row < 0) {
         drawEmptyColumn(q.column);
         return;

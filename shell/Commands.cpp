@@ -1,6 +1,12 @@
+// shell/ owns the program's entry, the window design, the settings file, the
+// input handlers, the messages and the how-to-play box. It may include
+// game/QuorvelUnit.h, core/ and platform/.
+//
 // Every input of the game window: buttons, option toggles, clickable labels,
 // keys and the mouse. The handlers are thin: they hide what the last action
-// showed, check whether input is accepted now, and call the operation.
+// showed, check whether input is accepted now, and turn the input into an
+// action of the play model; the look's own options (hints, spots, shape)
+// stay here.
 #include "game/QuorvelUnit.h"
 #include "platform/Application.h"
 #include "shell/About.h"
@@ -13,53 +19,12 @@ void TJForm::AgainButtonClick() { replayDeal(); }
 
 void TJForm::SweepButtonClick() {
     oopsLabel.setVisible(false);
-    if (!soundOn) sweeping = 1;
-    runSweepStep();
+    play.apply({PlayActionKind::kSweep});
 }
 
 void TJForm::quickButtonClick() { quickStart(true); }
 
-// Deals the current deal again and replays the path its search found. A deal
-// accepted without the search has no path of its own, so nothing is
-// replayed. A replayed run move whose source top block has become next to
-// move up (automatic moves off, or the search moved a flagged block as a
-// run) would carry the flag off its block: that block is sent up instead and
-// the replay stops there, since the rest of the path no longer describes the
-// board. A run move whose source is already empty stops it too.
-void TJForm::quickStart(bool fromButton) {
-    replayDeal();
-    if (dealSearched) replaySearchPath();
-    if (fromButton) showHintBar(true);
-    if (!soundOn) invalidate();
-}
-
-void TJForm::replaySearchPath() {
-    for (int i = 0; i < search.searchPathLength; ++i) {
-        const SearchMove m = search.searchPath[i];
-        if (m.to < 0) {
-            board.selectedColumn = -1;
-            clickColumn(m.from);
-            continue;
-        }
-        if (board.topIsNextUp(m.from)) {
-            board.selectedColumn = -1;
-            clickColumn(m.from);
-            return;
-        }
-        // With automatic moves off the replay sends up one block where the
-        // search sent up every free one, so a later run move can find its
-        // source already emptied. Selecting an empty column would make the
-        // move read below its bottom cell; the path has left the board here.
-        if (board.columnTop[m.from] < 0) return;
-        board.selectedColumn = m.from;
-        clickColumn(m.to);
-    }
-}
-
-void TJForm::hintontopLabelClick() {
-    hintOnTop();
-    if (!soundOn) startQueueAnimation();
-}
+void TJForm::hintontopLabelClick() { play.apply({PlayActionKind::kHint}); }
 
 void TJForm::QuitButtonClick() { saveSettingsAndQuit(); }
 
@@ -77,8 +42,12 @@ void TJForm::CancelBitBtnClick() { OptionsPanel.setVisible(false); }
 
 void TJForm::toggleOption(std::uint8_t& option, TSpeedButton& onButton, TSpeedButton& offButton) {
     option = !option;
-    onButton.setVisible(option);
-    offButton.setVisible(!option);
+    showOptionButton(option, onButton, offButton);
+}
+
+void TJForm::showOptionButton(bool on, TSpeedButton& onButton, TSpeedButton& offButton) {
+    onButton.setVisible(on);
+    offButton.setVisible(!on);
 }
 
 void TJForm::HintsButtonClick() {
@@ -96,18 +65,14 @@ void TJForm::SpotsButtonClick() {
 }
 
 // Nothing else: the panel keeps its visibility and nothing is redrawn.
-void TJForm::SoundButtonClick() { toggleOption(soundOn, SoundButton, SndOffButton); }
+void TJForm::SoundButtonClick() {
+    play.apply({PlayActionKind::kSetSound, soundOn ? 0 : 1});
+    showOptionButton(soundOn, SoundButton, SndOffButton);
+}
 
 void TJForm::AutoButtonClick() {
-    toggleOption(autoOn, AutoButton, AutoOffButton);
-    if (autoOn) {
-        refreshHintBar();
-        board.topSum = board.sumTops();
-        if (sweepCheck()) offerSweep();
-    } else {
-        SweepButton.setEnabled(false);
-        showHintBar(true);
-    }
+    play.apply({PlayActionKind::kSetAuto, autoOn ? 0 : 1});
+    showOptionButton(autoOn, AutoButton, AutoOffButton);
 }
 
 void TJForm::ShapeButtonClick() {
@@ -128,14 +93,11 @@ void TJForm::hideTransientMessages() {
 
 void TJForm::FormMouseDown(int /*button*/, int x, int y) {
     hideTransientMessages();
-    if (Timer1.enabled()) return;
-    for (int c = 0; c < board.columnCount; ++c) {
-        if (platform::PtInRegion(columnRegion[c], x, y)) {
-            clickColumn(c);
-            return;
-        }
-    }
-    cue("missbase.wav");
+    if (play.animating) return;
+    int column = -1;
+    for (int c = 0; c < board.columnCount && column < 0; ++c)
+        if (platform::PtInRegion(columnRegion[c], x, y)) column = c;
+    clickColumn(column);
 }
 
 void TJForm::FormMouseMove(int x, int y) {
@@ -153,27 +115,24 @@ void TJForm::toggleZoom() {
 void TJForm::FormKeyDown(int key) {
     if (key == 'Q') saveSettingsAndQuit();
     hideTransientMessages();
-    if (Timer1.enabled()) return;
+    if (play.animating) return;
     static constexpr char kColumnKeys[] = "ZXCVBN";
     switch (key) {
         case ' ': newDeal(); return;
         case 'A': replayDeal(); return;
         case 'S':
-            if (SweepButton.enabled()) SweepButtonClick();
+            if (play.sweepOffered) SweepButtonClick();
             return;
         case 'H': hintontopLabelClick(); return;
         case 'W':
-            if (quickButton.enabled()) quickStart(false);
+            if (play.quickStartOffered) quickStart(false);
             return;
         case 'F': toggleZoom(); return;
         default: break;
     }
     for (int c = 0; c < 6; ++c) {
         if (key != kColumnKeys[c]) continue;
-        if (c < board.columnCount)
-            clickColumn(c);
-        else
-            cue("missbase.wav");  // as a press that hits no column
+        clickColumn(c < board.columnCount ? c : -1);  // beyond the board: as a press that hits no column
         return;
     }
 }

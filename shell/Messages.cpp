@@ -1,16 +1,10 @@
-// The message row, the counters, the win banner and its blinking marks, and
-// the sound cues.
+// The message row, the counters, the win banner and its blinking marks.
 #include <cstdio>
 
 #include "core/LayoutOffsets.h"
 #include "game/QuorvelUnit.h"
-#include "platform/Sound.h"
 
 namespace quorvel {
-
-void TJForm::cue(const char* waveName) {
-    if (soundOn) platform::playSound(waveName);
-}
 
 void TJForm::showCount(TLabel& label, int value) {
     char text[16];

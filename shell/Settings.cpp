@@ -81,7 +81,7 @@ void TJForm::readSettings() {
     const int shapeValue = ini.integer("shape", 0);
     shape = shapeValue == 0 ? kPyramids : shapeValue == 1 ? kBlocks : kCylinders;
     const int size = ini.integer("nsize", 3);
-    board.gameSize = size < 3 || size > 5 ? 3 : size;
+    board.setGameSize(size < 3 || size > 5 ? 3 : size);
     for (int n = 5; n >= 3; --n) {
         SizeSequence& seq = deals.sequence(n);
         readRecord(ini, "curr", n, seq.savedCurr, defaultCurrRecord(n));
@@ -104,9 +104,7 @@ void TJForm::readZoom(const std::string& text) {
 }
 
 void TJForm::saveSettingsAndQuit() {
-    closing = 1;
-    Timer1.setEnabled(false);
-    Timer1.Tag = 0;
+    play.apply({PlayActionKind::kQuit});
     Timer2.setEnabled(false);
     Timer2.Tag = 0;
     writeSettings();

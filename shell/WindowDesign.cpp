@@ -45,7 +45,6 @@ TJForm::TJForm(const GameOptions& options) : platform::TForm("JForm"), options_(
 
     deals.initDealTables(board);
     readSettings();
-    board.setGameSize(board.gameSize);
     setUpSize();
     deals.loadCurrRecord(board.gameSize);
     showOptionButtons();

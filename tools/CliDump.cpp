@@ -122,10 +122,11 @@ void dumpControls(Json& j, const platform::TForm& form, const char* prefix) {
     }
 }
 
-void dumpTimer(Json& j, const TTimer& t) {
+// Timer1's count of ticks is the play model's animation step.
+void dumpTimer(Json& j, const TTimer& t, int tag) {
     j.key(t.name()).open('{');
     j.key("enabled").flag(t.enabled());
-    j.key("tag").num(t.Tag);
+    j.key("tag").num(tag);
     j.close('}');
 }
 
@@ -202,8 +203,8 @@ void dumpWindow(std::string& out, TJForm& f) {
     j.key("stepLimit").num(f.autoStepLimit);
     j.close('}');
     j.key("timers").open('{');
-    dumpTimer(j, f.Timer1);
-    dumpTimer(j, f.Timer2);
+    dumpTimer(j, f.Timer1, f.play.animationStep);
+    dumpTimer(j, f.Timer2, f.Timer2.Tag);
     j.close('}');
     j.key("controls").open('{');
     dumpControls(j, f, "");

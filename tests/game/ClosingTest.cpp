@@ -55,7 +55,7 @@ TEST_F(Closing, PaintAfterTheQuitDrawsNothingAndStartsNoTimer) {
 // Timer1 stopped.
 TEST_F(Closing, NoAnimationStartsAfterTheQuit) {
     f().saveSettingsAndQuit();
-    f().startQueueAnimation();
+    f().play.startQueueAnimation();
     f().showWinBanner();
     EXPECT_FALSE(f().Timer1.enabled());
     EXPECT_FALSE(f().Timer2.enabled());

@@ -333,7 +333,7 @@ TEST_F(WindowTest, WindowPropertiesCanvasCursorAndTimers) {
 
     EXPECT_FALSE(game->Timer1.enabled());
     EXPECT_EQ(game->Timer1.interval(), 150);
-    EXPECT_EQ(game->Timer1.Tag, 0);
+    EXPECT_EQ(game->play.animationStep, 0);
     EXPECT_TRUE(static_cast<bool>(game->Timer1.OnTimer));
     EXPECT_FALSE(game->Timer2.enabled());
     EXPECT_EQ(game->Timer2.interval(), 500);

@@ -45,14 +45,15 @@ protected:
                 if (static_cast<int>(column.size()) < b().columnCapacity) column.push_back({s, k});
             }
         for (auto& column : columns) std::shuffle(column.begin(), column.end(), rng);
+        f().play.animating = false;
         f().Timer1.setEnabled(false);
-        f().Timer1.Tag = 0;
+        f().play.animationStep = 0;
         f().autoQueueLength = 0;
         f().sweeping = 0;
         f().rewardLabel.setCaption("YOU DID IT!");
         layOut(columns);
         // As the move that led here would: the sweep check, then the offer.
-        if (f().sweepCheck()) f().offerSweep();
+        if (f().play.sweepCheck()) f().play.offerSweep();
     }
 
     // A column whose top can be selected, or -1.

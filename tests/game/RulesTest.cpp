@@ -155,7 +155,7 @@ TEST_F(Rules, CascadeWithSoundOffIsQueuedAndAnimatedOneTickAtATime) {
     EXPECT_TRUE(f().Timer1.enabled());
     f().Timer1.tick();
     EXPECT_FALSE(f().Timer1.enabled());
-    EXPECT_EQ(f().Timer1.Tag, 0);
+    EXPECT_EQ(f().play.animationStep, 0);
     EXPECT_TRUE(sounds().empty());
 }
 
@@ -187,7 +187,7 @@ TEST_F(Rules, HintBarShowsWhenAMoveUncoversANextBlockAndHintOnTopClearsIt) {
     f().clickColumn(1);
     EXPECT_EQ(f().hintontopLabel.caption(), std::string("^^^^ HINT ^^^^^^^  HINT  ^^^^^^^ HINT ^^^^"));
     EXPECT_TRUE(f().hintontopLabel.enabled());
-    f().hintOnTop();
+    f().play.hintOnTop();
     EXPECT_EQ(f().hintontopLabel.caption(), std::string(" "));
     EXPECT_FALSE(f().hintontopLabel.enabled());
     EXPECT_EQ(b().columnTop[0], -1);
@@ -228,11 +228,11 @@ TEST_F(Rules, SweepIsOfferedOnlyWhenTheBoardAllowsIt) {
         SCOPED_TRACE(k.what);
         setSize(k.size);
         f().autoOn = 1;
-        f().SweepButton.setEnabled(false);
+        f().play.setSweepOffer(false);
         f().sweepLabel.setVisible(false);
         layOut(k.columns);
         sounds();
-        if (f().sweepCheck()) f().offerSweep();
+        if (f().play.sweepCheck()) f().play.offerSweep();
         EXPECT_EQ(f().SweepButton.enabled(), k.offered);
         EXPECT_EQ(f().sweepLabel.visible(), k.offered);
         EXPECT_EQ(sounds().size(), k.offered ? 1u : 0u);
@@ -245,7 +245,7 @@ TEST_F(Rules, SoundOnSweepRunsToTheEndInsideOneClick) {
     f().autoOn = 1;
     layOut(kFourBlocksTwoEmpty);
     b().topSum = b().sumTops();
-    f().offerSweep();
+    f().play.offerSweep();
     ASSERT_TRUE(f().SweepButton.enabled());
     sounds();
     f().SweepButtonClick();
@@ -265,7 +265,7 @@ TEST_F(Rules, SoundOffSweepAlternatesStepsAndAnimationsUntilTheBoardIsEmpty) {
     f().autoOn = 1;
     layOut(kFourBlocksTwoEmpty);
     b().topSum = b().sumTops();
-    f().offerSweep();
+    f().play.offerSweep();
     f().SweepButtonClick();
     for (int guard = 0; guard < 200 && f().Timer1.enabled(); ++guard) {
         f().Timer1.tick();
@@ -285,7 +285,7 @@ TEST_F(Rules, TimerDrivenSweepNeverCarriesAFlaggedTop) {
     // up instead of moving it into the empty column.
     layOut({{{0, 0}}, {{1, 1}, {1, 0}}, {{0, 1}}, {}});
     f().sweeping = 1;
-    f().runSweepStep();
+    f().play.runSweepStep();
     EXPECT_EQ(b().blockWhere[1][0].column, -1);
     EXPECT_EQ(b().columnTop[3], -1);  // nothing was carried into the empty column
     for (int guard = 0; guard < 200 && f().Timer1.enabled(); ++guard) {
@@ -306,7 +306,7 @@ TEST_F(Rules, ReplayedPathNeverCarriesAFlaggedTop) {
     f().search.searchPath[1] = SearchMove{0, 3};
     f().search.searchPath[2] = SearchMove{1, 3};
     f().search.searchPathLength = 3;
-    f().replaySearchPath();
+    f().play.replaySearchPath();
     EXPECT_EQ(b().blockWhere[1][1].column, -1);  // sent up, not carried
     EXPECT_EQ(b().columnTop[0], -1);
     EXPECT_EQ(b().columnTop[3], 0);  // the rest of the path was not replayed
@@ -323,7 +323,7 @@ TEST_F(Rules, SelectionEndsWhenASweepEmptiesItsColumn) {
     f().soundOn = 0;
     f().autoOn = 1;
     layOut({{{1, 0}}, {{0, 0}}, {}, {}});  // red 1 flagged; red 0 under nothing
-    f().offerSweep();
+    f().play.offerSweep();
     ASSERT_TRUE(f().SweepButton.enabled());
     f().FormKeyDown('X');
     ASSERT_EQ(b().selectedColumn, 1);
@@ -346,9 +346,9 @@ TEST_F(Rules, StuckSweepAsksForHelp) {
     f().autoOn = 1;
     // No column is empty: the sweep cannot go on.
     layOut({{{2, 0}, {0, 1}}, {{2, 1}, {0, 2}}, {{2, 2}, {0, 0}}, {{1, 0}, {1, 1}, {1, 2}}});
-    f().SweepButton.setEnabled(true);
+    f().play.setSweepOffer(true);
     sounds();
-    f().runSweepStep();
+    f().play.runSweepStep();
     EXPECT_TRUE(f().oopsLabel.visible());
     EXPECT_EQ(f().oopsLabel.caption(), std::string("OOPS!   I NEED YOUR HELP "));
     EXPECT_FALSE(f().SweepButton.enabled());

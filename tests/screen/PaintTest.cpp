@@ -290,9 +290,9 @@ TEST_F(Paint, QueuedMoveUpsOfCylindersDrawWhileTheDataIsAhead) {
     f().autoOn = 1;
     show(3, kCylinders, {{B{0, 0}, B{1, 0}, B{2, 0}}, {B{2, 1}, B{1, 1}, B{0, 1}}, {B{0, 2}},
                          {B{2, 2}, B{1, 2}}});
-    f().moveUpAllFree();
+    f().play.moveUpAllFree();
     ASSERT_EQ(f().autoQueueLength, 3);
-    f().startQueueAnimation();
+    f().play.startQueueAnimation();
     ASSERT_EQ(b().columnTop[0], -1);
     for (int tick = 0; tick < 10 && f().Timer1.enabled(); ++tick) f().Timer1Timer();
     EXPECT_FALSE(f().Timer1.enabled());
@@ -349,8 +349,8 @@ TEST_F(Paint, EveryOperationPutsThePenBack) {
         {"hideSweepOffer", [](TJForm& w) { w.hideSweepOffer(); }},
         {"drawBaseBlock 2", [](TJForm& w) { w.drawBaseBlock(0, 2); }},
         {"drawBaseBlock 0", [](TJForm& w) { w.drawBaseBlock(0, 0); }},
-        {"drawQueuedMove", [](TJForm& w) { w.drawQueuedMove(0); }},
-        {"drawQueuedMove empty", [](TJForm& w) { w.drawQueuedMove(1); }},
+        {"drawQueuedMove", [](TJForm& w) { w.drawQueuedMove(w.autoQueue[0]); }},
+        {"drawQueuedMove empty", [](TJForm& w) { w.drawQueuedMove(w.autoQueue[1]); }},
     };
     for (int shape : {kPyramids, kBlocks, kCylinders}) {
         show(3, shape, kSmallBoard);
@@ -395,8 +395,8 @@ TEST_F(Paint, Snapshots) {
             }
             save(shape, n, "selected");
             f().paintNow();
-            f().moveUpAllFree();
-            f().startQueueAnimation();
+            f().play.moveUpAllFree();
+            f().play.startQueueAnimation();
             for (int tick = 0; tick < 30 && f().Timer1.enabled(); ++tick) f().Timer1Timer();
             save(shape, n, "played");
             f().deals.initDealTables(b());

@@ -93,7 +93,7 @@ TEST_F(SweepOfferStrip, TheHintBarShowsInTheRow) {
     layOut({{B{1, 0}, B{0, 1}}, {B{2, 1}, B{1, 1}, B{2, 2}, B{1, 2}, B{0, 2}}, {B{2, 0}}, {B{0, 0}}});
     f().paintNow();
     const int before = silverIn(L() + 4, T(), f().boardRight() - 5, T() + 24);
-    f().refreshHintBar();
+    f().play.refreshHintBar();
     ASSERT_STREQ(f().hintontopLabel.caption(), "^^^^ HINT ^^^^^^^  HINT  ^^^^^^^ HINT ^^^^");
     f().deliverPendingPaint();
     save("hint-bar");

@@ -1,40 +1,45 @@
 // The player's choice of a column: select a run, move it, refuse it, or send
 // a next-to-move-up top block up. The board makes every change to the data;
-// these handlers add the sounds, the drawing and the labels around it.
-#include "game/QuorvelUnit.h"
+// the view is told, in the game's order, what to play and draw around it.
+#include "core/PlayModel.h"
 
 namespace quorvel {
 
-void TJForm::drawRunPlain(int column, int fromRow, int toRow, bool withHints) {
+void PlayModel::drawRunPlain(int column, int fromRow, int toRow, bool withHints) {
     for (int row = fromRow; row <= toRow; ++row) {
-        drawBlock(column, row, kWholeBlock, false);
-        if (withHints && board.cells[column][row].nextUp) drawHintMark(column, row, kWholeMark);
+        view_->drawBlock(column, row, false);
+        if (withHints && board.cells[column][row].nextUp) view_->drawHintMark(column, row);
     }
 }
 
-void TJForm::clickColumn(int c) {
+// A column beyond the board (a press that hits none) only sounds the miss.
+void PlayModel::chooseColumn(int c) {
     Board& b = board;
+    if (c < 0 || c >= b.columnCount) {
+        cue(Cue::kMissBase);
+        return;
+    }
     if (b.selectedColumn == -1 && b.columnTop[c] < 0) {
-        cue("missbase.wav");
+        cue(Cue::kMissBase);
         return;
     }
     autoQueueLength = 0;
 
     if (b.selectedColumn == -1 && b.topIsNextUp(c)) {
-        showHintBar(true);
-        if (autoOn)
+        view_->showHintBar(true);
+        if (rules.autoOn)
             moveUpAllFree();
         else
             moveUpNow(c);
         checkSolvedAndOfferSweep();
-        if (!soundOn) startQueueAnimation();
+        if (!rules.soundOn) startQueueAnimation();
         return;
     }
 
     if (b.selectedColumn == -1) {
-        cue("select.wav");
+        cue(Cue::kSelect);
         b.computeLift(c);
-        for (int i = b.liftExtra[c]; i >= 0; --i) drawBlock(c, b.columnTop[c] - i, kWholeBlock, true);
+        for (int i = b.liftExtra[c]; i >= 0; --i) view_->drawBlock(c, b.columnTop[c] - i, true);
         b.selectedColumn = c;
         return;
     }
@@ -42,20 +47,20 @@ void TJForm::clickColumn(int c) {
     const int S = b.selectedColumn;
     const int k = b.fittingRunLength(S, c);
     if (k == 0) {
-        if (c != S && !soundOn) wrongLabel.setVisible(true);
-        cue("unselect.wav");
-        drawRunPlain(S, b.columnTop[S] - b.liftExtra[S], b.columnTop[S], hintsOn);
+        if (c != S && !rules.soundOn) view_->showWrong();
+        cue(Cue::kUnselect);
+        drawRunPlain(S, b.columnTop[S] - b.liftExtra[S], b.columnTop[S], true);
         b.selectedColumn = -1;
         return;
     }
     if (b.columnTop[c] < 0) {
         moveSelectedRun(c);
-        if (autoOn) refreshHintBar();
+        if (rules.autoOn) refreshHintBar();
         // topSum is not recomputed: a move into an empty column leaves the
         // sum of tops as it was.
-        if (b.nearlyCleared(deals.sweepLimit) && autoOn && SweepButton.enabled() && b.emptyColumnsLess1() < 0) {
-            SweepButton.setEnabled(false);
-            hideSweepOffer();
+        if (b.nearlyCleared(deals.sweepLimit) && rules.autoOn && sweepOffered && b.emptyColumnsLess1() < 0) {
+            setSweepOffer(false);
+            view_->hideSweepOffer();
             offerSweep();
         }
         b.selectedColumn = -1;
@@ -63,39 +68,42 @@ void TJForm::clickColumn(int c) {
         // Only the upper part of the run fits: the rest stays, plain.
         if (k <= b.liftExtra[S]) drawRunPlain(S, b.columnTop[S] - b.liftExtra[S], b.columnTop[S] - 1, false);
         moveSelectedRun(c);
-        if (autoOn) refreshHintBar();
+        if (rules.autoOn) refreshHintBar();
         b.selectedColumn = -1;
         b.topSum = b.sumTops();
         if (sweepCheck()) offerSweep();
     }
     ++b.movesMade;
-    showCount(movesnumLabel, b.movesMade);
+    view_->showCount(Counter::kMoves, b.movesMade);
 }
 
 // The screen follows the data block by block: the run wiped from the top
 // down, the column it leaves settled, then each block drawn on the target
 // from the bottom up after its sound.
-void TJForm::moveSelectedRun(int T) {
+void PlayModel::moveSelectedRun(int T) {
     Board& b = board;
     const int S = b.selectedColumn;
     const int k = b.fittingRunLength(S, T);
-    for (int i = 0; i < k; ++i) eraseBlock(S, b.columnTop[S] - i);
+    for (int i = 0; i < k; ++i) view_->eraseBlock(S, b.columnTop[S] - i);
     const int firstRow = b.columnTop[T] + 1;
     b.moveRun(S, T, k);
     settleColumn(S);
+    RunMove move{S, T, k, {}};
     for (int j = 0; j < k; ++j) {
-        cue("move.wav");
-        drawBlock(T, firstRow + j, kWholeBlock, false);
+        cue(Cue::kMove);
+        view_->drawBlock(T, firstRow + j, false);
+        if (j < kMaxSizes) move.blocks[j] = b.cells[T][firstRow + j];
     }
+    publish([&](PlayObserver& o) { o.moveMade(move); });
 }
 
-void TJForm::settleColumn(int c) {
+void PlayModel::settleColumn(int c) {
     const int top = board.columnTop[c];
     if (top >= 0) {
-        drawBlock(c, top, kWholeBlock, false);
-        if (board.cells[c][top].nextUp && hintsOn) drawHintMark(c, top, kWholeMark);
+        view_->drawBlock(c, top, false);
+        if (board.cells[c][top].nextUp) view_->drawHintMark(c, top);
     } else {
-        drawEmptyColumn(c);
+        view_->drawEmptyColumn(c);
     }
 }
 

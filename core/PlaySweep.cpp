@@ -1,68 +1,90 @@
-// The aids on top of the rules: the hint bar, hintOnTop, and the sweep that
-// finishes a nearly solved game.
-#include "game/QuorvelUnit.h"
+// The aids on top of the rules: the hint bar, the hint action, and the
+// sweep that finishes a nearly solved game.
+#include "core/PlayModel.h"
 
 namespace quorvel {
 
-void TJForm::refreshHintBar() {
+void PlayModel::refreshHintBar() {
     const int c = board.firstColumnWithFlaggedTop();
-    showHintBar(!(c >= 0 && !sweeping));
+    view_->showHintBar(!(c >= 0 && !sweeping));
 }
 
-void TJForm::hintOnTop() {
+void PlayModel::hintOnTop() {
     Board& b = board;
-    showHintBar(true);
+    view_->showHintBar(true);
     const int S = b.selectedColumn;
     if (S != -1) {
-        drawRunPlain(S, b.columnTop[S] - b.liftExtra[S], b.columnTop[S], hintsOn);
+        drawRunPlain(S, b.columnTop[S] - b.liftExtra[S], b.columnTop[S], true);
         b.selectedColumn = -1;
     }
     moveUpAllFree();
     checkSolvedAndOfferSweep();
 }
 
+void PlayModel::hintAction() {
+    hintOnTop();
+    if (!rules.soundOn) startQueueAnimation();
+}
+
 // After blocks have gone up: the win when the board is empty, else perhaps
 // the offer to sweep up the rest.
-void TJForm::checkSolvedAndOfferSweep() {
+void PlayModel::checkSolvedAndOfferSweep() {
     board.topSum = board.sumTops();
     if (board.cleared()) {
-        cue("solved.wav");
-        SweepButton.setEnabled(false);
-        showWinBanner();
+        cue(Cue::kSolved);
+        win(WinKind::kByPlayer);
     }
     if (sweepCheck()) offerSweep();
 }
 
-// Few blocks left, the board not yet empty, automatic moves on, no offer yet.
-bool TJForm::sweepCheck() const {
-    return board.nearlyCleared(deals.sweepLimit) && autoOn && !SweepButton.enabled();
+// The banner shows again for a board already empty; the observers hear of
+// the win once.
+void PlayModel::win(WinKind how) {
+    setSweepOffer(false);
+    if (how == WinKind::kBySweep) sweeping = 0;
+    view_->showWin(how);
+    if (!inProgress_) return;
+    inProgress_ = false;
+    publish([&](PlayObserver& o) { o.gameWon(how, board.movesMade); });
 }
 
-void TJForm::offerSweep() {
+// Few blocks left, the board not yet empty, automatic moves on, no offer yet.
+bool PlayModel::sweepCheck() const {
+    return board.nearlyCleared(deals.sweepLimit) && rules.autoOn && !sweepOffered;
+}
+
+void PlayModel::setSweepOffer(bool offered) {
+    sweepOffered = offered;
+    view_->enableSweep(offered);
+}
+
+void PlayModel::offerSweep() {
     const int e = board.emptyColumnsLess1();
     if (e < 0) return;
     if (e == 0 && board.findUncoveringColumn() == -1) return;
-    cue("sweep.wav");
-    showSweepOffer();
-    SweepButton.setEnabled(true);
+    cue(Cue::kSweep);
+    view_->showSweepOffer();
+    setSweepOffer(true);
 }
 
-void TJForm::runSweepStep() {
+void PlayModel::sweepButton() {
+    if (!rules.soundOn) sweeping = 1;
+    runSweepStep();
+}
+
+void PlayModel::runSweepStep() {
     autoQueueLength = 0;
     sweepStep();
-    if (!soundOn) startQueueAnimation();
+    if (!rules.soundOn) startQueueAnimation();
 }
 
-void TJForm::sweepStep() {
+void PlayModel::sweepStep() {
     Board& b = board;
     auto wonBySweep = [&] {
         b.topSum = b.sumTops();
         if (!b.cleared()) return false;
-        cue("solved.wav");
-        SweepButton.setEnabled(false);
-        sweeping = 0;
-        rewardLabel.setCaption("WE DID IT!");
-        showWinBanner();
+        cue(Cue::kSolved);
+        win(WinKind::kBySweep);
         return true;
     };
 
@@ -78,10 +100,10 @@ void TJForm::sweepStep() {
         // carried between columns. With sound off those move-ups are the
         // whole step, so the animation never shows a column empty that this
         // step has filled; the animation's end continues the sweep.
-        showHintBar(true);
+        view_->showHintBar(true);
         moveUpAllFree();
         if (wonBySweep()) return;
-        if (!soundOn) return;
+        if (!rules.soundOn) return;
     }
 
     const int E = b.firstEmptyColumn();
@@ -99,12 +121,12 @@ void TJForm::sweepStep() {
     b.computeLift(source);
     moveSelectedRun(E);
     ++b.movesMade;
-    showCount(movesnumLabel, b.movesMade);
-    if (autoOn) refreshHintBar();
+    view_->showCount(Counter::kMoves, b.movesMade);
+    if (rules.autoOn) refreshHintBar();
     b.selectedColumn = -1;
-    if (autoOn) moveUpAllFree();
+    if (rules.autoOn) moveUpAllFree();
     if (wonBySweep()) return;
-    if (soundOn) {
+    if (rules.soundOn) {
         if (b.emptyColumnsLess1() < 0)
             stopSweep();
         else
@@ -112,13 +134,13 @@ void TJForm::sweepStep() {
     }
 }
 
-void TJForm::stopSweep() {
-    SweepButton.setEnabled(false);
-    hideSweepOffer();
+void PlayModel::stopSweep() {
+    setSweepOffer(false);
+    view_->hideSweepOffer();
     sweeping = 0;
-    oopsLabel.setVisible(true);
-    showHintBar(true);
-    cue("unselect.wav");
+    view_->showOops();
+    view_->showHintBar(true);
+    cue(Cue::kUnselect);
 }
 
 }  // namespace quorvel
