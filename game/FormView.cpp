@@ -82,6 +82,7 @@ void FormView::showDealStarting() {
     f.wrongLabel.hide();
     f.oopsLabel.hide();
     f.rewardLabel.hide();
+    f.welcomeShown = false;
     f.welcomeLabel.hide();
     f.clearKeyLetters();
     f.rewardLabel.setCaption("YOU DID IT!");

@@ -146,6 +146,9 @@ public:
     platform::HRGN boardRegion = 0;
 
     std::int32_t blinkLimit = 0;
+    // The start screen's welcome stands until the first deal: the win
+    // banner's marks blink in the welcome's pattern until then.
+    bool welcomeShown = true;
 
     bool& dealSearched = play.dealSearched;
 

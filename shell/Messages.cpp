@@ -47,7 +47,7 @@ void TJForm::showWinBanner() {
 
 void TJForm::Timer2Timer() {
     const int old = Timer2.Tag;
-    const bool welcome = welcomeLabel.visible();
+    const bool welcome = welcomeShown;
     const int count = welcome ? geometry::kBlinkCountWelcome : geometry::kBlinkCountBanner;
     const int offset = welcome ? geometry::kBlinkOffsetWelcome : geometry::kBlinkOffsetBanner;
     Timer2.Tag = old + 1;
