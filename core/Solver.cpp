@@ -174,9 +174,7 @@ struct Solver::Tables {
         push(n);
     }
 
-    void finish() {
-        phase = Phase::kDone;
-    }
+    void finish() { phase = Phase::kDone; }
 
     void outOfRoom() {
         answer.outOfRoom = true;

@@ -13,7 +13,8 @@
 namespace quorvel {
 
 // GO after GO of one size, as the game deals them from the default records
-// at its first start (the program-lifetime sequence values are reset).
+// at its first start. It resets the program-lifetime sequence values of
+// every size, so it is for tools, tests and benchmarks, not beside a game.
 class GoDealer {
 public:
     explicit GoDealer(int size);
