@@ -190,12 +190,14 @@ struct Solver::Tables {
             finish();
             return;
         }
-        upperBound = moves[n];
-        if (upperBound == 0) {
+        if (moves[n] == 0) {
             answer.fewestMoves = 0;
             finish();
             return;
         }
+        // The way found stands unless a shorter one exists: A* looks for
+        // that alone, and when it finds none the way found is a shortest.
+        upperBound = moves[n] - 1;
         begin(Phase::kFewest);
     }
 
@@ -293,8 +295,12 @@ struct Solver::Tables {
         for (std::uint64_t i = 0; i < budget && phase != Phase::kDone && phase != Phase::kIdle; ++i) {
             const std::uint32_t n = pop();
             if (n == kNone) {
-                // The verdict search has met every position that can follow.
-                if (phase == Phase::kVerdict) answer.verdict = SolverVerdict::kLost;
+                // Every position that can follow has been met: no win for
+                // the verdict search, no shorter way for A*.
+                if (phase == Phase::kVerdict)
+                    answer.verdict = SolverVerdict::kLost;
+                else
+                    answer.fewestMoves = upperBound + 1;
                 finish();
                 break;
             }

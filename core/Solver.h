@@ -13,8 +13,8 @@
 // Two searches, one after the other, on the same tables: first one for the
 // verdict (best first, the lower bound weighed heavily, stopping at the
 // first win; a position whose every follower it has met without a win is
-// lost), then A* with the same bound for the fewest moves, cut at the count
-// the first one found.
+// lost), then A* with the same bound for a way shorter than the one found;
+// when there is none, the way found is a shortest.
 #include <cstdint>
 #include <memory>
 

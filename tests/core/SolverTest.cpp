@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Solver, SolverSampleTest,
 class SolverHandTest : public ::testing::Test {
 protected:
     Game game{3};
-    Solver solver{1u << 12};
+    Solver solver{1u << 16};
 };
 
 TEST_F(SolverHandTest, EmptyBoardIsWonWithNoAction) {
@@ -239,9 +239,10 @@ TEST_F(SolverHandTest, BrokenBoardIsRefused) {
 // Slices and cancel: the same answer in small slices as at once, and a
 // cancelled search ends without one and leaves the solver ready.
 TEST_F(SolverHandTest, SlicesGiveTheSameAnswerAndCancelEnds) {
-    GoDealer dealer(4);
+    GoDealer dealer(5);
     const Board deal = dealer.next();
     const SolverAnswer whole = solver.solve(deal, true);
+    ASSERT_GT(whole.positions, 20u);
     solver.start(deal, true);
     int slices = 0;
     while (!solver.step(3)) ++slices;
