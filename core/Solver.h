@@ -42,7 +42,7 @@ struct SolverAnswer {
 
 class Solver {
 public:
-    // Room for this many positions per search (about 40 bytes each).
+    // Room for this many positions per search (48 bytes each: 48 MB).
     static constexpr std::uint32_t kDefaultCapacity = 1u << 20;
 
     explicit Solver(std::uint32_t capacity = kDefaultCapacity);

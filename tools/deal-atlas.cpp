@@ -6,7 +6,6 @@
 //
 // Writes docs/deal-atlas.md by default; DEALS (10,000) is per size.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +40,6 @@ struct DealResult {
 struct SizeSurvey {
     int size;
     std::vector<DealResult> deals;
-    double seconds;
 };
 
 bool answered(const SolverAnswer& a) {
@@ -49,8 +47,7 @@ bool answered(const SolverAnswer& a) {
 }
 
 SizeSurvey survey(Solver& solver, int size, int count) {
-    const auto start = std::chrono::steady_clock::now();
-    SizeSurvey s{size, {}, 0};
+    SizeSurvey s{size, {}};
     GoDealer dealer(size);
     for (int i = 1; i <= count; ++i) {
         std::int32_t values[kRecordLength];
@@ -60,7 +57,6 @@ SizeSurvey survey(Solver& solver, int size, int count) {
         s.deals.push_back({i, dealName(size, values), on.fewestMoves, off.fewestMoves, on.positions, answered(on),
                            answered(off)});
     }
-    s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return s;
 }
 
@@ -134,7 +130,6 @@ void writeHeadline(std::FILE* out, const std::vector<SizeSurvey>& surveys) {
         for (const DealResult& d : s.deals) most = std::max(most, d.positions);
         return std::to_string(most);
     });
-    row("time for the size, both settings", [](const SizeSurvey& s) { return number(s.seconds, "%.1f s"); });
 }
 
 void writeDistribution(std::FILE* out, const std::vector<SizeSurvey>& surveys) {
