@@ -204,10 +204,10 @@ void SolverPosition::sendUpSafe(bool autoOn) {
 // move costs one, and so does every pair (a, b) whose stacks are not counted
 // yet.
 int SolverPosition::lowerBound() const {
-    // The blocks that must go up before a given block could, were it to stay
-    // where it is: by block number, those of every colour smaller than a
-    // block of that colour lying under it.
-    std::uint32_t waitsFor[kMaxSizes * kMaxColours];
+    // upAfter[b]: the blocks that, while b stays where it is, can go up only
+    // after b (by block number): those smaller than a block of their colour
+    // lying under b.
+    std::uint32_t upAfter[kMaxSizes * kMaxColours];
     std::int8_t stackOf[kMaxSizes * kMaxColours];
     std::int8_t columnOf[kMaxSizes * kMaxColours];
     std::uint32_t onBoard = 0;
@@ -218,7 +218,7 @@ int SolverPosition::lowerBound() const {
         for (int r = 0; r < height[c]; ++r) {
             const std::uint8_t b = block[c][r];
             if (r == 0 || sizeOf(b) + 1 != sizeOf(block[c][r - 1]) || flagged(block[c][r - 1])) ++stacks;
-            waitsFor[b] = under;
+            upAfter[b] = under;
             stackOf[b] = std::int8_t(stacks);
             columnOf[b] = std::int8_t(c);
             onBoard |= 1u << b;
@@ -231,9 +231,9 @@ int SolverPosition::lowerBound() const {
     }
     for (std::uint32_t left = onBoard; left != 0; left &= left - 1) {
         const int a = std::countr_zero(left);
-        for (std::uint32_t others = waitsFor[a] & onBoard; others != 0 && !counted[stackOf[a]]; others &= others - 1) {
+        for (std::uint32_t others = upAfter[a] & onBoard; others != 0 && !counted[stackOf[a]]; others &= others - 1) {
             const int b = std::countr_zero(others);
-            if (columnOf[b] == columnOf[a] || counted[stackOf[b]] || !(waitsFor[b] >> a & 1)) continue;
+            if (columnOf[b] == columnOf[a] || counted[stackOf[b]] || !(upAfter[b] >> a & 1)) continue;
             ++moves;
             counted[stackOf[a]] = counted[stackOf[b]] = true;
         }
