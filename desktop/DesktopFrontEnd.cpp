@@ -420,6 +420,15 @@ void watchForFatal(QtMsgType type, const QMessageLogContext& context, const QStr
     passOn(type, context, text);
 }
 
+// The device pixels of the screen: a maximised window's canvas holds
+// about as many.
+std::size_t screenPixels() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return 0;
+    const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+    return std::size_t(std::max(0, size.width())) * std::size_t(std::max(0, size.height()));
+}
+
 void startWindowSystem(int& argc, char** argv) {
     if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0') {
         const char* slash = std::strrchr(argv[0], '/');
@@ -432,7 +441,7 @@ void startWindowSystem(int& argc, char** argv) {
     passOn = qInstallMessageHandler(watchForFatal);
     startFontWarmUp();
     new QApplication(argc, argv);
-    fontWarmUpMayUseQt();
+    fontWarmUpMayUseQt(screenPixels());
     qInstallMessageHandler(passOn);
     std::fflush(stderr);
     if (savedStderr >= 0) {
