@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "desktop/PictureWarmUp.h"
 #include "desktop/SdlSound.h"
 #include "desktop/SessionEnd.h"
 #include "desktop/StartUpWarmUp.h"
@@ -178,7 +179,13 @@ protected:
         }
         showCanvas(e->region());
     }
-    void resizeEvent(QResizeEvent*) override { reportGeometry(); }
+    void resizeEvent(QResizeEvent*) override {
+        // The size the window manager gave the window shown, before its
+        // first expose: what its controls will show can be rendered now.
+        if (holdingResizes_ && isVisible() && form_ != nullptr)
+            warmUpPictures(*form_, devicePixelRatioF() * frontEnd().zoomFor(*form_, width(), height()));
+        reportGeometry();
+    }
     void moveEvent(QMoveEvent*) override {
         if (form_)
             form_->windowMoved(designPixel(frameGeometry().x(), form_->zoom()),
@@ -543,6 +550,7 @@ void DesktopFrontEnd::showWindow(TForm& form) {
         w->move(windowPixel(form.left(), zoom), windowPixel(form.top(), zoom));
         w->resize(windowPixel(form.clientWidth(), zoom), windowPixel(form.clientHeight(), zoom));
         w->show();
+        warmUpPictures(form, w->devicePixelRatioF() * zoom);
     }
     w->raise();
     w->activateWindow();
@@ -723,7 +731,11 @@ void DesktopFrontEnd::timerDestroyed(TTimer& timer) {
     timer.setFrontEndData(nullptr);
 }
 
-int DesktopFrontEnd::runEventLoop() { return QApplication::exec(); }
+int DesktopFrontEnd::runEventLoop() {
+    const int status = QApplication::exec();
+    finishPictureWarmUp();
+    return status;
+}
 
 void DesktopFrontEnd::quitEventLoop() {
     if (QCoreApplication::instance()) QCoreApplication::exit(0);

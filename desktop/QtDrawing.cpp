@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/Controls.h"
+#include "desktop/PictureWarmUp.h"
 #include "platform/Form.h"
 
 namespace platform {
@@ -46,9 +47,11 @@ void registerFontSubstitutions() {
 
 namespace {
 
-QPixmap renderSvg(const char* resource, QSize size, qreal dpr, bool greyed) {
+// Any thread may render one: only the pixmap made of it belongs to the
+// window system's thread.
+QImage renderSvg(const char* resource, QSize size, qreal dpr, bool greyed) {
     QSvgRenderer svg(text(resource));
-    if (!svg.isValid()) return QPixmap();
+    if (!svg.isValid()) return QImage();
     QSize natural = svg.defaultSize();
     if (natural.isEmpty()) natural = size;
     if (natural.width() > size.width() || natural.height() > size.height())
@@ -73,7 +76,7 @@ QPixmap renderSvg(const char* resource, QSize size, qreal dpr, bool greyed) {
         }
     }
     image.setDevicePixelRatio(dpr);
-    return QPixmap::fromImage(image);
+    return image;
 }
 
 // The pictures as rendered for each size, pixel ratio and look: a control's
@@ -109,7 +112,10 @@ QPixmap renderPicture(const char* resource, QSize size, qreal dpr, bool greyed) 
                 return r.pixmap;
         }
     }
-    QPixmap pixmap = renderSvg(resource, size, dpr, greyed);
+    QImage image;
+    if (!takeRenderedPicture(PictureRequest{resource, size, dpr, greyed}, image))
+        image = renderPictureImage(resource, size, dpr, greyed);
+    QPixmap pixmap = image.isNull() ? QPixmap() : QPixmap::fromImage(std::move(image));
     if (!keepable) return pixmap;
     // A picture that cannot be read is remembered too: it is not read again.
     RenderedPicture& slot = pictures[nextRenderedPicture];
@@ -120,6 +126,11 @@ QPixmap renderPicture(const char* resource, QSize size, qreal dpr, bool greyed) 
     slot.greyed = greyed;
     slot.pixmap = pixmap;
     return pixmap;
+}
+
+QImage renderPictureImage(const char* resource, QSize size, qreal devicePixelRatio, bool greyed) {
+    if (resource == nullptr || resource[0] == '\0' || size.isEmpty()) return QImage();
+    return renderSvg(resource, size, devicePixelRatio, greyed);
 }
 
 QImage renderCursorPicture(const char* resource) {
@@ -513,6 +524,11 @@ void drawPictureAndCaption(QPainter& p, const TControl& control, QRect area, con
     p.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces, caption);
 }
 
+// The picture of a speed button lies inside its one-pixel edge (drawn or
+// left blank), a push button's inside its two.
+constexpr int kSpeedButtonEdge = 1;
+constexpr int kBitBtnEdges = 2;
+
 void paintSpeedButton(QPainter& p, const TSpeedButton& button, const QRect& rect, qreal dpr, bool pressed,
                       bool hovered) {
     const bool down = pressed && hovered && button.enabled();
@@ -524,7 +540,7 @@ void paintSpeedButton(QPainter& p, const TSpeedButton& button, const QRect& rect
         // A flat button shows its edge only under the mouse.
         frame3D(p, r, down ? kShadow : kHighlight, down ? kHighlight : kShadow, 1);
     } else {
-        r.adjust(1, 1, -1, -1);
+        r.adjust(kSpeedButtonEdge, kSpeedButtonEdge, -kSpeedButtonEdge, -kSpeedButtonEdge);
     }
     if (down) r.translate(1, 1);
     drawPictureAndCaption(p, button, r, button.picture(), button.pictureAtBottom(), !button.enabled(), dpr);
@@ -570,6 +586,26 @@ void paintBevel(QPainter& p, const QRect& rect) {
 }
 
 }  // namespace
+
+bool restingPicture(const TControl& c, qreal devicePixelRatio, PictureRequest& request) {
+    const QSize whole(c.width(), c.height());
+    switch (c.kind()) {
+        case ControlKind::SpeedButton:
+            request = PictureRequest{static_cast<const TSpeedButton&>(c).picture(),
+                                     whole - QSize(2 * kSpeedButtonEdge, 2 * kSpeedButtonEdge), devicePixelRatio,
+                                     !c.enabled()};
+            break;
+        case ControlKind::BitBtn:
+            request = PictureRequest{static_cast<const TBitBtn&>(c).picture(),
+                                     whole - QSize(2 * kBitBtnEdges, 2 * kBitBtnEdges), devicePixelRatio, !c.enabled()};
+            break;
+        case ControlKind::Image:
+            request = PictureRequest{static_cast<const TImage&>(c).picture(), whole, devicePixelRatio, false};
+            break;
+        default: return false;
+    }
+    return request.resource != nullptr && request.resource[0] != '\0' && !request.size.isEmpty();
+}
 
 void paintControlFace(QPainter& p, const TControl& c, const QRect& area, qreal dpr, bool pressed, bool hovered) {
     switch (c.kind()) {
