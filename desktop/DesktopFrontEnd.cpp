@@ -148,8 +148,12 @@ public:
     void stopHoldingResizes() {
         if (!holdingResizes_) return;
         holdingResizes_ = false;
+        shownWhole_ = false;
         reportGeometry();
-        update();  // the paint the form was shown for, its controls with it
+        // The paint the form was shown for, its controls with it, unless
+        // its first resize has shown all of it already (the game's shows
+        // its finished start screen before the start-up cues).
+        if (!shownWhole_) update();
     }
     // Until then the controls are not drawn either: the first picture is
     // the window's colour alone, and the fonts and pictures the controls
@@ -178,6 +182,7 @@ protected:
             }
         }
         showCanvas(e->region());
+        if (e->region().contains(rect())) shownWhole_ = true;
     }
     void resizeEvent(QResizeEvent*) override {
         // The size the window manager gave the window shown, before its
@@ -244,6 +249,7 @@ private:
 
     TForm* form_;
     bool holdingResizes_ = false;
+    bool shownWhole_ = false;  // a paint has shown all of the window
 };
 
 class ControlWidget : public QWidget {
