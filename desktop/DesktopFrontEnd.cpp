@@ -4,6 +4,7 @@
 // turns a press and release over it into a click.
 #include "desktop/DesktopFrontEnd.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -452,6 +453,9 @@ void startWindowSystem(int& argc, char** argv) {
     savedStderr = held >= 0 ? ::dup(2) : -1;
     if (savedStderr >= 0) ::dup2(held, 2);
     passOn = qInstallMessageHandler(watchForFatal);
+    // The start-up's helper threads share one heap of their own, not one
+    // each: each would keep half a megabyte of the little they leave.
+    mallopt(M_ARENA_MAX, 2);
     startFontWarmUp();
     new QApplication(argc, argv);
     fontWarmUpMayUseQt(screenPixels());

@@ -1,5 +1,7 @@
 #include "desktop/PictureWarmUp.h"
 
+#include <malloc.h>
+
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -60,6 +62,10 @@ void render() {
         job.state = Job::State::Done;
         w.changed.notify_all();
     }
+    hold.unlock();
+    // What rendering left free in this thread's own heap goes back to the
+    // system: the pictures themselves live on in the paint's store.
+    malloc_trim(0);
 }
 
 bool alreadyAsked(const std::vector<Job>& jobs, const PictureRequest& r) {
