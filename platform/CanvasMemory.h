@@ -34,9 +34,13 @@ public:
     bool empty() const { return pixels_ == nullptr; }
 
 private:
-    CanvasMemory(std::uint32_t* pixels, std::size_t capacity) : pixels_(pixels), capacity_(capacity) {}
+    CanvasMemory(std::uint32_t* pixels, std::size_t capacity, bool mapped)
+        : pixels_(pixels), capacity_(capacity), mapped_(mapped) {}
+    static CanvasMemory allocate(std::size_t count);
+    void release();
     std::uint32_t* pixels_ = nullptr;
     std::size_t capacity_ = 0;
+    bool mapped_ = false;  // large pages of its own, not the heap's
 };
 
 }  // namespace platform

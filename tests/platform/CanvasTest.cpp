@@ -294,8 +294,10 @@ TEST(CanvasMemoryTest, EverySizeKeepsTheSharedPartAndStartsTheRestInTheBackgroun
         int width, height;
     };
     // Wider and lower, narrower and higher (both within the first memory),
-    // beyond it, then within the new memory again, wider once more.
-    const Size sizes[] = {{80, 30}, {30, 50}, {100, 60}, {50, 20}, {90, 60}, {45, 45}};
+    // beyond it, then within the new memory again, wider once more; then
+    // sizes of a window's pixels, which take memory of their own.
+    const Size sizes[] = {{80, 30}, {30, 50}, {100, 60}, {50, 20}, {90, 60}, {45, 45},
+                          {900, 700}, {700, 900}, {1000, 800}, {40, 30}};
     int keptWidth = 60, keptHeight = 40;
     for (const Size& size : sizes) {
         canvas.setSize(size.width, size.height);
