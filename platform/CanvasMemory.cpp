@@ -74,6 +74,16 @@ void CanvasMemory::release() {
     mapped_ = false;
 }
 
+// The pages past the first `count` pixels go back to the system (they come
+// back, as zeros, if a larger picture writes them).
+void CanvasMemory::giveBackBeyond(std::size_t count) {
+    if (!mapped_ || count >= capacity_) return;
+    constexpr std::size_t kPage = 4096;
+    const std::size_t keep = (bytesOf(count) + kPage - 1) / kPage * kPage;
+    const std::size_t all = mappedBytes(capacity_);
+    if (keep < all) ::madvise(reinterpret_cast<char*>(pixels_) + keep, all - keep, MADV_DONTNEED);
+}
+
 CanvasMemory::CanvasMemory(CanvasMemory&& other) noexcept
     : pixels_(std::exchange(other.pixels_, nullptr)),
       capacity_(std::exchange(other.capacity_, 0)),
@@ -107,7 +117,10 @@ CanvasMemory CanvasMemory::make(std::size_t count) {
         // The first canvas takes the block or lets it go: it was made for
         // that one.
         CanvasMemory block = std::move(p.block);
-        if (!block.empty() && fits(count, block.capacity())) return block;
+        if (!block.empty() && fits(count, block.capacity())) {
+            block.giveBackBeyond(count);
+            return block;
+        }
     }
     return allocate(count);
 }

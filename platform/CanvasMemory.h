@@ -37,6 +37,7 @@ private:
     CanvasMemory(std::uint32_t* pixels, std::size_t capacity, bool mapped)
         : pixels_(pixels), capacity_(capacity), mapped_(mapped) {}
     static CanvasMemory allocate(std::size_t count);
+    void giveBackBeyond(std::size_t count);
     void release();
     std::uint32_t* pixels_ = nullptr;
     std::size_t capacity_ = 0;
