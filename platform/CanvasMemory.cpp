@@ -115,7 +115,8 @@ CanvasMemory CanvasMemory::make(std::size_t count) {
         std::unique_lock<std::mutex> hold(p.lock);
         p.done.wait(hold, [&] { return !p.making; });
         // The first canvas takes the block or lets it go: it was made for
-        // that one.
+        // that one. Made after it, a block would never be taken.
+        p.started = true;
         CanvasMemory block = std::move(p.block);
         if (!block.empty() && fits(count, block.capacity())) {
             block.giveBackBeyond(count);

@@ -24,7 +24,8 @@ public:
     // made), else a new one; empty when there is no memory for them.
     static CanvasMemory make(std::size_t count);
     // Makes a block of `count` pixels ready for the next make() (on any
-    // thread, at most once a program: a later call does nothing).
+    // thread, at most once a program: a later call, or one after the
+    // first make(), does nothing).
     static void prepare(std::size_t count);
     // A block prepared and never taken goes (the program ends).
     static void releasePrepared();
