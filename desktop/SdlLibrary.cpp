@@ -78,9 +78,9 @@ SDL_RWops* SDLCALL SDL_RWFromConstMem(const void* mem, int size) {
     QUORVEL_SDL_CALL(SDL_RWFromConstMem, nullptr, mem, size);
 }
 
-SDL_AudioSpec* SDLCALL SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf,
+SDL_AudioSpec* SDLCALL SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* layout, Uint8** audio_buf,
                                       Uint32* audio_len) {
-    QUORVEL_SDL_CALL(SDL_LoadWAV_RW, nullptr, src, freesrc, spec, audio_buf, audio_len);
+    QUORVEL_SDL_CALL(SDL_LoadWAV_RW, nullptr, src, freesrc, layout, audio_buf, audio_len);
 }
 
 void SDLCALL SDL_FreeWAV(Uint8* audio_buf) { QUORVEL_SDL_CALL(SDL_FreeWAV, void(), audio_buf); }
