@@ -4,6 +4,7 @@
 // turns a press and release over it into a click.
 #include "desktop/DesktopFrontEnd.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "desktop/PictureWarmUp.h"
 #include "desktop/PlayersBar.h"
 #include "desktop/SdlSound.h"
 #include "desktop/SessionEnd.h"
@@ -151,8 +153,12 @@ public:
     void stopHoldingResizes() {
         if (!holdingResizes_) return;
         holdingResizes_ = false;
+        shownWhole_ = false;
         reportGeometry();
-        update();  // the paint the form was shown for, its controls with it
+        // The paint the form was shown for, its controls with it, unless
+        // its first resize has shown all of it already (the game's shows
+        // its finished start screen before the start-up cues).
+        if (!shownWhole_) update();
     }
     // Until then the controls are not drawn either: the first picture is
     // the window's colour alone, and the fonts and pictures the controls
@@ -181,8 +187,15 @@ protected:
             }
         }
         showCanvas(e->region());
+        if (e->region().contains(rect())) shownWhole_ = true;
     }
-    void resizeEvent(QResizeEvent*) override { reportGeometry(); }
+    void resizeEvent(QResizeEvent*) override {
+        // The size the window manager gave the window shown, before its
+        // first expose: what its controls will show can be rendered now.
+        if (holdingResizes_ && isVisible() && form_ != nullptr)
+            warmUpPictures(*form_, devicePixelRatioF() * frontEnd().zoomFor(*form_, width(), height()));
+        reportGeometry();
+    }
     void moveEvent(QMoveEvent*) override {
         if (form_)
             form_->windowMoved(designPixel(frameGeometry().x(), form_->zoom()),
@@ -241,6 +254,7 @@ private:
 
     TForm* form_;
     bool holdingResizes_ = false;
+    bool shownWhole_ = false;  // a paint has shown all of the window
 };
 
 class ControlWidget : public QWidget {
@@ -425,6 +439,15 @@ void watchForFatal(QtMsgType type, const QMessageLogContext& context, const QStr
     passOn(type, context, text);
 }
 
+// The device pixels of the screen: a maximised window's canvas holds
+// about as many.
+std::size_t screenPixels() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return 0;
+    const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+    return std::size_t(std::max(0, size.width())) * std::size_t(std::max(0, size.height()));
+}
+
 void startWindowSystem(int& argc, char** argv) {
     if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0') {
         const char* slash = std::strrchr(argv[0], '/');
@@ -435,9 +458,12 @@ void startWindowSystem(int& argc, char** argv) {
     savedStderr = held >= 0 ? ::dup(2) : -1;
     if (savedStderr >= 0) ::dup2(held, 2);
     passOn = qInstallMessageHandler(watchForFatal);
+    // The start-up's helper threads share one heap of their own, not one
+    // each: each would keep half a megabyte of the little they leave.
+    mallopt(M_ARENA_MAX, 2);
     startFontWarmUp();
     new QApplication(argc, argv);
-    fontWarmUpMayUseQt();
+    fontWarmUpMayUseQt(screenPixels());
     qInstallMessageHandler(passOn);
     std::fflush(stderr);
     if (savedStderr >= 0) {
@@ -539,6 +565,7 @@ void DesktopFrontEnd::showWindow(TForm& form) {
         w->move(windowPixel(form.left(), zoom), windowPixel(form.top(), zoom));
         w->resize(windowPixel(form.clientWidth(), zoom), windowPixel(form.clientHeight(), zoom) + playersBarHeight(w));
         w->show();
+        warmUpPictures(form, w->devicePixelRatioF() * zoom);
     }
     w->raise();
     w->activateWindow();
@@ -724,6 +751,7 @@ void DesktopFrontEnd::timerDestroyed(TTimer& timer) {
 
 int DesktopFrontEnd::runEventLoop() {
     const int status = QApplication::exec();
+    finishPictureWarmUp();
     finishFontWarmUp();
     return status;
 }

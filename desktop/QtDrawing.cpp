@@ -12,6 +12,7 @@
 
 #include "platform/ControlFace.h"
 #include "platform/Controls.h"
+#include "desktop/PictureWarmUp.h"
 #include "platform/Form.h"
 
 namespace platform {
@@ -44,9 +45,11 @@ void registerFontSubstitutions() {
 
 namespace {
 
-QPixmap renderSvg(const char* resource, QSize size, qreal dpr, bool greyed) {
+// Any thread may render one: only the pixmap made of it belongs to the
+// window system's thread.
+QImage renderSvg(const char* resource, QSize size, qreal dpr, bool greyed) {
     QSvgRenderer svg(text(resource));
-    if (!svg.isValid()) return QPixmap();
+    if (!svg.isValid()) return QImage();
     QSize natural = svg.defaultSize();
     if (natural.isEmpty()) natural = size;
     if (natural.width() > size.width() || natural.height() > size.height())
@@ -71,7 +74,7 @@ QPixmap renderSvg(const char* resource, QSize size, qreal dpr, bool greyed) {
         }
     }
     image.setDevicePixelRatio(dpr);
-    return QPixmap::fromImage(image);
+    return image;
 }
 
 // The pictures as rendered for each size, pixel ratio and look: a control's
@@ -107,7 +110,10 @@ QPixmap renderPicture(const char* resource, QSize size, qreal dpr, bool greyed) 
                 return r.pixmap;
         }
     }
-    QPixmap pixmap = renderSvg(resource, size, dpr, greyed);
+    QImage image;
+    if (!takeRenderedPicture(PictureRequest{resource, size, dpr, greyed}, image))
+        image = renderPictureImage(resource, size, dpr, greyed);
+    QPixmap pixmap = image.isNull() ? QPixmap() : QPixmap::fromImage(std::move(image));
     if (!keepable) return pixmap;
     // A picture that cannot be read is remembered too: it is not read again.
     RenderedPicture& slot = pictures[nextRenderedPicture];
@@ -118,6 +124,11 @@ QPixmap renderPicture(const char* resource, QSize size, qreal dpr, bool greyed) 
     slot.greyed = greyed;
     slot.pixmap = pixmap;
     return pixmap;
+}
+
+QImage renderPictureImage(const char* resource, QSize size, qreal devicePixelRatio, bool greyed) {
+    if (resource == nullptr || resource[0] == '\0' || size.isEmpty()) return QImage();
+    return renderSvg(resource, size, devicePixelRatio, greyed);
 }
 
 QImage renderCursorPicture(const char* resource) {
@@ -486,6 +497,45 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+// Runs a face at rest and keeps the first picture it asks for, as the paint
+// would ask renderPicture for it: the warm-up then renders exactly what the
+// paint will take.
+class PictureRecorder : public FacePainter {
+public:
+    PictureRecorder(qreal dpr, PictureRequest& request) : dpr_(dpr), request_(request) {}
+    bool recorded = false;
+
+    void fill(const TRect&, TColor) override {}
+    void text(const TRect&, Alignment, bool, const char*, const TFont&, TColor) override {}
+    bool pictureSize(const char* picture, int areaWidth, int areaHeight, bool greyed, TPoint&) override {
+        record(picture, areaWidth, areaHeight, greyed);
+        return false;
+    }
+    void picture(const char* picture, int areaWidth, int areaHeight, bool greyed, int, int) override {
+        record(picture, areaWidth, areaHeight, greyed);
+    }
+
+private:
+    void record(const char* picture, int areaWidth, int areaHeight, bool greyed) {
+        if (recorded) return;
+        request_ = PictureRequest{picture, QSize(areaWidth, areaHeight), dpr_, greyed};
+        recorded = true;
+    }
+    qreal dpr_;
+    PictureRequest& request_;
+};
+
+}  // namespace
+
+bool restingPicture(const TControl& c, qreal devicePixelRatio, PictureRequest& request) {
+    PictureRecorder recorder(devicePixelRatio, request);
+    describeControlFace(c, c.width(), c.height(), FaceMouse{}, recorder);
+    return recorder.recorded && request.resource != nullptr && request.resource[0] != '\0' &&
+           !request.size.isEmpty();
+}
 
 void paintControlFace(QPainter& p, const TControl& c, const QRect& area, qreal dpr, bool pressed, bool hovered) {
     QtFacePainter painter(p, dpr);

@@ -26,6 +26,21 @@ void registerFontSubstitutions();
 // An SVG resource rendered to fit `size` (its own size when that fits),
 // greyed for a disabled look; null when the resource cannot be read.
 QPixmap renderPicture(const char* resource, QSize size, qreal devicePixelRatio, bool greyed);
+// The same picture as an image, on any thread (renderPicture makes its
+// pixmaps of these).
+QImage renderPictureImage(const char* resource, QSize size, qreal devicePixelRatio, bool greyed);
+
+// A picture as a control's face asks renderPicture for it.
+struct PictureRequest {
+    const char* resource = nullptr;
+    QSize size;
+    qreal devicePixelRatio = 1.0;
+    bool greyed = false;
+};
+// The picture a control's face shows at rest (neither pressed nor under the
+// mouse) at that pixel ratio; false for a control that shows none.
+bool restingPicture(const TControl& control, qreal devicePixelRatio, PictureRequest& request);
+
 // A cursor's picture, 32 x 32; null when the resource cannot be read.
 QImage renderCursorPicture(const char* resource);
 

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/CanvasMemory.h"
+
 namespace platform {
 
 namespace {
@@ -17,6 +19,7 @@ namespace {
 std::mutex qtReadyMutex;
 std::condition_variable qtReadyChanged;
 bool qtReady = false;
+std::size_t pixelsToPrepare = 0;
 bool abandoned = false;  // the program ends before Qt has started
 // Never destroyed: joined at exit, before the statics go.
 std::thread* fontThread = nullptr;
@@ -26,9 +29,11 @@ void readFontConfiguration() {
     std::unique_lock<std::mutex> lock(qtReadyMutex);
     qtReadyChanged.wait(lock, [] { return qtReady || abandoned; });
     if (!qtReady) return;
+    const std::size_t pixels = pixelsToPrepare;
     lock.unlock();
     // Every function of Qt's font database may be called from any thread.
     QFontDatabase::families();
+    CanvasMemory::prepare(pixels);
 }
 
 void joinFontThread() {
@@ -38,6 +43,7 @@ void joinFontThread() {
     }
     qtReadyChanged.notify_all();
     if (fontThread != nullptr && fontThread->joinable()) fontThread->join();
+    CanvasMemory::releasePrepared();
 }
 
 }  // namespace
@@ -48,10 +54,11 @@ void startFontWarmUp() {
     std::atexit(joinFontThread);
 }
 
-void fontWarmUpMayUseQt() {
+void fontWarmUpMayUseQt(std::size_t canvasPixels) {
     {
         std::lock_guard<std::mutex> lock(qtReadyMutex);
         qtReady = true;
+        pixelsToPrepare = canvasPixels;
     }
     qtReadyChanged.notify_all();
     // The thread reads Qt's font database, which goes with the application

@@ -155,10 +155,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUORVEL_HOMEPAGE})
 # The libraries the programs link come from dpkg-shlibdeps; what Qt and the
-# game load at run time is listed: the X11 and Wayland platform plugins and
-# the fonts the window designs ask for.
+# game load at run time is listed: the X11 and Wayland platform plugins, SDL
+# (opened at the first cue), and the fonts the window designs ask for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, fonts-liberation2, fonts-comic-neue")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "qt6-qpa-plugins, qt6-wayland, libsdl2-2.0-0, fonts-liberation2, fonts-comic-neue")
 include(CPack)
 
 # --- Checks of what an install puts on a desktop. ---------------------------------

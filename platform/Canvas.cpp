@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CanvasMemory.h"
+
 namespace platform {
 
 namespace {
@@ -54,7 +56,7 @@ struct Point {
 }  // namespace
 
 struct TCanvas::Impl {
-    std::vector<Rgb32> store;  // deviceW x deviceH, a line after the other
+    CanvasMemory store;  // deviceW x deviceH, a line after the other
     int devW = 0, devH = 0;
     double dpr = 1.0;
     int width = 0;
@@ -116,8 +118,34 @@ struct TCanvas::Impl {
     void settle() const {
         if (!fillPending) return;
         fillPending = false;
-        std::fill(const_cast<std::vector<Rgb32>&>(store).begin(), const_cast<std::vector<Rgb32>&>(store).end(),
-                  pendingColour);
+        std::fill(store.data(), store.data() + std::size_t(devW) * std::size_t(devH), pendingColour);
+    }
+    // What was drawn stays where it was, in the same memory at the new
+    // width: a wider picture moves its lines from the last, a narrower one
+    // from the first, so no line is overwritten before it has moved.
+    void keepPicture(Rgb32* pixels, int w, int h) {
+        const int keepW = std::min(w, devW), keepH = std::min(h, devH);
+        const auto move = [&](int row) {
+            std::memmove(pixels + std::size_t(row) * std::size_t(w), pixels + std::size_t(row) * std::size_t(devW),
+                         std::size_t(keepW) * sizeof(Rgb32));
+        };
+        if (w > devW) {
+            for (int row = keepH - 1; row >= 0; --row) move(row);
+        } else {
+            for (int row = 0; row < keepH; ++row) move(row);
+        }
+        fillOutside(pixels, w, h, keepW, keepH);
+        devW = w;
+        devH = h;
+    }
+    // Area new to the picture, beyond the kept keepW x keepH, starts in the
+    // background colour.
+    void fillOutside(Rgb32* pixels, int w, int h, int keepW, int keepH) const {
+        const Rgb32 c = opaque(background);
+        for (int row = 0; row < keepH; ++row)
+            std::fill(pixels + std::size_t(row) * std::size_t(w) + std::size_t(keepW),
+                      pixels + std::size_t(row + 1) * std::size_t(w), c);
+        std::fill(pixels + std::size_t(keepH) * std::size_t(w), pixels + std::size_t(h) * std::size_t(w), c);
     }
     // Whether the client box (x1, y1)-(x2, y2) covers every device pixel.
     bool coversPicture(int x1, int y1, int x2, int y2) const {
@@ -127,7 +155,7 @@ struct TCanvas::Impl {
     TPixels pixels() const {
         if (store.empty()) return TPixels{};
         settle();
-        return TPixels{const_cast<Rgb32*>(store.data()), devW, devH, devW, dpr, width, height};
+        return TPixels{store.data(), devW, devH, devW, dpr, width, height};
     }
 
     // `takesPendingFill`: the operation's first write may take the pending
@@ -780,11 +808,20 @@ void TCanvas::FillRect(const TRect& r) {
     Impl& d = *impl_;
     const bool wholePicture = !d.clipOn && Brush.style == BrushStyle::Solid && r.width > 0 && r.height > 0 &&
                               d.coversPicture(r.left, r.top, r.left + r.width, r.top + r.height);
-    if (!d.begin(wholePicture)) return;
+    // The window's erase over a picture still all in that colour.
+    const bool sameAsPending =
+        d.fillPending && Brush.style == BrushStyle::Solid && opaque(Brush.color) == d.pendingColour;
+    if (!d.begin(wholePicture || sameAsPending)) return;
     if (wholePicture) {
         d.fillPending = true;
         d.pendingColour = opaque(Brush.color);
         d.touch(0, d.deviceW() - 1, 0, d.deviceH() - 1);
+    } else if (sameAsPending) {
+        const int x1 = std::max({0, d.wx1, d.toDevice(r.left)});
+        const int x2 = std::min({d.deviceW(), d.wx2, d.toDevice(double(r.left) + r.width)});
+        const int y1 = std::max({0, d.wy1, d.toDevice(r.top)});
+        const int y2 = std::min({d.deviceH(), d.wy2, d.toDevice(double(r.top) + r.height)});
+        if (x1 < x2 && y1 < y2) d.touch(x1, x2 - 1, y1, y2 - 1);
     } else {
         d.box(r.left, r.top, r.left + r.width, r.top + r.height, Brush);
     }
@@ -831,7 +868,7 @@ TColor TCanvas::Pixel(int x, int y) const {
     d.settle();
     const int px = d.toDevice(x), py = d.toDevice(y);
     if (px < 0 || py < 0 || px >= d.deviceW() || py >= d.deviceH()) return 0xFFFFFFFFu;
-    return d.store[std::size_t(py) * std::size_t(d.devW) + std::size_t(px)] & 0xFFFFFFu;
+    return d.store.data()[std::size_t(py) * std::size_t(d.devW) + std::size_t(px)] & 0xFFFFFFu;
 }
 
 void TCanvas::setSize(int width, int height, double devicePixelRatio) {
@@ -846,26 +883,45 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
     d.height = height;
     d.dpr = devicePixelRatio;
     if (width == 0 || height == 0) {
-        d.store = std::vector<Rgb32>();
+        d.store = CanvasMemory();
         d.devW = d.devH = 0;
         return;
     }
     const int w = int(std::ceil(width * devicePixelRatio)), h = int(std::ceil(height * devicePixelRatio));
-    std::vector<Rgb32> next(std::size_t(w) * std::size_t(h), opaque(d.background));
-    if (!d.store.empty()) {
-        // What was drawn stays where it was.
-        const int keepW = std::min(w, d.devW), keepH = std::min(h, d.devH);
-        for (int row = 0; row < keepH; ++row)
-            std::memcpy(&next[std::size_t(row) * std::size_t(w)], &d.store[std::size_t(row) * std::size_t(d.devW)],
-                        std::size_t(keepW) * sizeof(Rgb32));
+    const std::size_t count = std::size_t(w) * std::size_t(h);
+    if (d.store.empty()) {
+        // A first picture all in the background colour, written by the
+        // first operation that needs it (most often the first paint's
+        // erase, which takes it in with its own).
+        d.store = CanvasMemory::make(count);
+        d.devW = d.store.empty() ? 0 : w;
+        d.devH = d.store.empty() ? 0 : h;
+        d.fillPending = !d.store.empty();
+        d.pendingColour = opaque(d.background);
+    } else if (count <= d.store.capacity()) {
+        d.keepPicture(d.store.data(), w, h);
+    } else {
+        CanvasMemory next = CanvasMemory::make(count);
+        if (!next.empty()) {
+            const Rgb32* from = d.store.data();
+            const int keepW = std::min(w, d.devW), keepH = std::min(h, d.devH);
+            for (int row = 0; row < keepH; ++row)
+                std::memcpy(next.data() + std::size_t(row) * std::size_t(w),
+                            from + std::size_t(row) * std::size_t(d.devW), std::size_t(keepW) * sizeof(Rgb32));
+            d.fillOutside(next.data(), w, h, keepW, keepH);
+        }
+        d.store = std::move(next);
+        d.devW = d.store.empty() ? 0 : w;
+        d.devH = d.store.empty() ? 0 : h;
+    }
+    if (d.store.empty()) {
+        d.width = d.height = 0;
+        return;
     }
     // The flood fill's work areas are made with the picture, so that no
     // fill during play allocates.
-    d.makeFillMarks(std::size_t(w) * std::size_t(h));
+    d.makeFillMarks(count);
     d.seeds.reserve(std::size_t(w + h) * 4);
-    d.store = std::move(next);
-    d.devW = w;
-    d.devH = h;
     d.sortColumnsByPhase();
     d.patternRow.assign(std::size_t(w), 0);
 }

@@ -262,16 +262,16 @@ void WebFrontEnd::flush() {
             if (!w.paintDue) continue;
             w.paintDue = false;
             TForm& form = *w.form;
-            const TRect client = clientOnScreen(form);
-            if (form.invalidated()) {
-                markScreen(client);
-            } else if (form.damaged()) {
-                const TRect d = form.damage().bounds();
-                markScreen(TRect{client.left + d.left, client.top + d.top, d.width, d.height});
-            } else {
-                continue;
-            }
+            if (!form.invalidated() && !form.damaged()) continue;
             form.paintWindowNow();
+            // What the paint drew, box by box (the damaged places, not the
+            // box around them, and any place a later pass reached).
+            const TRect client = clientOnScreen(form);
+            const TBoxList& area = form.paintedArea();
+            for (int k = 0; k < area.count; ++k) {
+                const TRect& d = area.boxes[k];
+                markScreen(TRect{client.left + d.left, client.top + d.top, d.width, d.height});
+            }
             painted = true;
         }
         syncAllForms();

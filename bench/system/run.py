@@ -62,7 +62,7 @@ WAVES = ("lifeis", "snapto", "select", "unselect", "move", "missbase", "solved",
 MB = 1024 * 1024
 
 # Budgets: extra memory over the minimal program's, per screen height.
-EXTRA_RSS_MB = {1080: 15, 2160: 35}
+EXTRA_RSS_MB = {1080: 10, 2160: 35}
 FIRST_FRAME_RATIO = 1.3
 # The finished start screen, against the minimal window's first frame, at 1080p.
 FINISHED_RATIO = 1.5

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <vector>
 
 #include "support/CanvasFixture.h"
 
@@ -270,6 +271,71 @@ TEST_F(CanvasTest, ResizingKeepsWhatWasDrawn) {
     canvas.setSize(40, 40);
     EXPECT_EQ(canvas.Pixel(30, 30), clYellow);
     EXPECT_EQ(canvas.width(), 40);
+}
+
+// The canvas keeps its memory while a new size fits in it and moves its
+// lines within it: growing wider moves them towards the end, narrower
+// towards the start. Each step keeps the part both sizes share and starts
+// the rest in the background colour, whichever way the memory was used.
+TEST(CanvasMemoryTest, EverySizeKeepsTheSharedPartAndStartsTheRestInTheBackground) {
+    const TColor palette[5] = {clRed, clYellow, clLime, clNavy, clSilver};
+    const auto pattern = [&](int x, int y) { return palette[(x * 7 + y * 3) % 5]; };
+    TCanvas canvas;
+    canvas.setBackgroundColour(kPaper);
+    canvas.setSize(60, 40);
+    canvas.Pen.style = PenStyle::Clear;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            canvas.Brush.color = pattern(x, y);
+            canvas.FillRect(TRect{x, y, 1, 1});
+        }
+    }
+    struct Size {
+        int width, height;
+    };
+    // Wider and lower, narrower and higher (both within the first memory),
+    // beyond it, then within the new memory again, wider once more; then
+    // sizes of a window's pixels, which take memory of their own.
+    const Size sizes[] = {{80, 30}, {30, 50}, {100, 60}, {50, 20}, {90, 60}, {45, 45},
+                          {900, 700}, {700, 900}, {1000, 800}, {40, 30}};
+    int keptWidth = 60, keptHeight = 40;
+    for (const Size& size : sizes) {
+        canvas.setSize(size.width, size.height);
+        keptWidth = std::min(keptWidth, size.width);
+        keptHeight = std::min(keptHeight, size.height);
+        int wrong = 0;
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                const TColor expected = x < keptWidth && y < keptHeight ? pattern(x, y) : kPaper;
+                wrong += canvas.Pixel(x, y) != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "at " << size.width << " x " << size.height;
+    }
+}
+
+// A new canvas starts all in its background colour; the window's erase in
+// that colour and a hatch over all of it then write every pixel once.
+TEST(CanvasMemoryTest, AFirstPictureStartsInTheBackgroundColour) {
+    TCanvas canvas;
+    canvas.setBackgroundColour(kPaper);
+    canvas.setSize(30, 20, 2.0);
+    EXPECT_EQ(canvas.Pixel(0, 0), kPaper);
+    EXPECT_EQ(canvas.Pixel(29, 19), kPaper);
+    int changes = 0;
+    canvas.setChangedHook([](void* n) { ++*static_cast<int*>(n); }, &changes);
+    canvas.Brush = TBrush{kPaper, BrushStyle::Solid};
+    canvas.FillRect(TRect{0, 0, 30, 20});
+    EXPECT_EQ(changes, 1);
+    const TRect change = canvas.lastChange();
+    EXPECT_EQ(std::vector<int>({change.left, change.top, change.width, change.height}),
+              std::vector<int>({0, 0, 30, 20}));
+    canvas.Brush = TBrush{clNavy, BrushStyle::Vertical};
+    canvas.Pen.style = PenStyle::Clear;
+    canvas.Rectangle(-1, -1, 40, 30);
+    EXPECT_EQ(canvas.Pixel(8, 5), clNavy);
+    EXPECT_EQ(canvas.Pixel(9, 5), kPaper);
+    EXPECT_EQ(canvas.Pixel(29, 19), kPaper);
 }
 
 TEST_F(CanvasTest, EmptyCanvasDoesNothing) {
