@@ -349,7 +349,13 @@ struct TCanvas::Impl {
 
     // ---- Polygon fill --------------------------------------------------------
 
-    // Pixels whose centres lie inside the outline, alternate rule.
+    // Pixels whose centres lie inside the outline, alternate rule. An edge
+    // table keeps the rows cheap on long outlines (a rounded board frame has
+    // hundreds of points): each row crosses only the edges that span it.
+    // An edge joins the table a row early at the latest and leaves it once
+    // the rows have passed its lower end, and every row tests each edge it
+    // holds exactly as a scan of every edge would; a horizontal edge never
+    // spans a row's centre.
     void fillPolygon(const Point* q, int count, const TBrush& b) {
         int top = q[0].y(), bottom = q[0].y();
         for (int i = 1; i < count; ++i) {
@@ -359,14 +365,32 @@ struct TCanvas::Impl {
         // Rows that no clip box holds are not even crossed.
         const int dy1 = std::max({0, wy1, toDevice(top)});
         const int dy2 = std::min({deviceH() - 1, wy2 - 1, toDevice(bottom) + 1});
+        if (dy1 > dy2) return;
+        struct Edge {
+            Point a, c;  // from the point before to the next, as the outline runs
+            int firstRow;
+        };
+        Edge edges[kMaxCurvePoints];
+        int edgeCount = 0;
+        for (int i = 0, j = count - 1; i < count; j = i++) {
+            if (q[j].y() == q[i].y()) continue;
+            const int upper = std::min(q[j].y(), q[i].y());
+            edges[edgeCount++] = Edge{q[j], q[i], std::max(dy1, toDevice(upper) - 1)};
+        }
+        std::sort(edges, edges + edgeCount, [](const Edge& l, const Edge& r) { return l.firstRow < r.firstRow; });
+        const Edge* active[kMaxCurvePoints];
+        int activeCount = 0, next = 0;
         double cross[kMaxCurvePoints];
         for (int y = dy1; y <= dy2; ++y) {
-            if (!rowWritable(y)) continue;
             const double sy = (y + 0.5) / dpr;  // the row's centre in client pixels
-            int n = 0;
-            for (int i = 0, j = count - 1; i < count; j = i++) {
-                const Point a = q[j], c = q[i];
-                if ((a.y() > sy) == (c.y() > sy)) continue;
+            while (next < edgeCount && edges[next].firstRow <= y) active[activeCount++] = &edges[next++];
+            int n = 0, kept = 0;
+            const bool writable = rowWritable(y);
+            for (int e = 0; e < activeCount; ++e) {
+                const Point a = active[e]->a, c = active[e]->c;
+                if (std::max(a.y(), c.y()) <= sy) continue;  // passed: rows only go down
+                active[kept++] = active[e];
+                if (!writable || (a.y() > sy) == (c.y() > sy)) continue;
                 const double x = a.x() + (sy - a.y()) * (c.x() - a.x()) / double(c.y() - a.y());
                 int k = n++;
                 while (k > 0 && cross[k - 1] > x) {
@@ -375,12 +399,14 @@ struct TCanvas::Impl {
                 }
                 cross[k] = x;
             }
+            activeCount = kept;
             for (int k = 0; k + 1 < n; k += 2) {
                 // Centres x + 0.5 from the one crossing up to the next.
                 const int first = int(std::ceil(cross[k] * dpr - 0.5));
                 const int last = int(std::ceil(cross[k + 1] * dpr - 0.5)) - 1;
                 if (first <= last) brushRow(first, last, y, b);
             }
+            if (next == edgeCount && activeCount == 0) break;
         }
     }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <vector>
 
 #include "support/CanvasFixture.h"
 
@@ -455,6 +456,70 @@ TEST(CanvasEraseTest, WhatFollowsAWholeFillSeesItWritten) {
                     if (erased.Pixel(x, y) != reference.Pixel(x, y) && ++wrong <= 3) ADD_FAILURE() << x << "," << y;
             EXPECT_EQ(wrong, 0);
             EXPECT_EQ(erased.lastChange().width, reference.lastChange().width);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// The fill keeps a table of the edges each row spans; it must fill the very
+// pixels a scan of every edge on every row fills, whatever the outline:
+// horizontal edges, vertices on a row's centre, points off the canvas, any
+// pixel ratio. The scan is written out here as the rule it is.
+std::vector<char> everyEdgeFill(const TPoint* q, int count, int devW, int devH, double dpr) {
+    std::vector<char> inside(std::size_t(devW) * std::size_t(devH), 0);
+    for (int y = 0; y < devH; ++y) {
+        const double sy = (y + 0.5) / dpr;
+        std::vector<double> cross;
+        for (int i = 0, j = count - 1; i < count; j = i++) {
+            if ((q[j].y > sy) == (q[i].y > sy)) continue;
+            cross.push_back(q[j].x + (sy - q[j].y) * (q[i].x - q[j].x) / double(q[i].y - q[j].y));
+        }
+        std::sort(cross.begin(), cross.end());
+        for (std::size_t k = 0; k + 1 < cross.size(); k += 2) {
+            const int first = std::max(0, int(std::ceil(cross[k] * dpr - 0.5)));
+            const int last = std::min(devW - 1, int(std::ceil(cross[k + 1] * dpr - 0.5)) - 1);
+            for (int x = first; x <= last; ++x) inside[std::size_t(y) * std::size_t(devW) + std::size_t(x)] = 1;
+        }
+    }
+    return inside;
+}
+
+TEST(CanvasFillTest, EdgeTableFillsWhatEveryEdgeOnEveryRowFills) {
+    std::uint32_t seed = 12345;
+    const auto next = [&](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % std::uint32_t(range));
+    };
+    for (const double dpr : {1.0, 1.5, 2.0}) {
+        for (int round = 0; round < 60; ++round) {
+            SCOPED_TRACE(::testing::Message() << "ratio " << dpr << " round " << round);
+            const int count = 3 + next(TCanvas::kMaxPoints - 3);
+            TPoint q[TCanvas::kMaxPoints];
+            for (int i = 0; i < count; ++i) {
+                // Coarse steps make horizontal edges and shared rows common.
+                q[i] = TPoint{next(26) * 5 - 10, next(16) * 5 - 10};
+                if (i > 0 && next(4) == 0) q[i].y = q[i - 1].y;
+            }
+            TCanvas c;
+            c.setSize(110, 60, dpr);
+            c.Brush = TBrush{kPaper, BrushStyle::Solid};
+            c.Pen.style = PenStyle::Clear;
+            c.Rectangle(0, 0, 110, 60);
+            c.Brush.color = clRed;
+            c.Polygon(q, count - 1);
+            const TPixels px = c.pixels();
+            const auto expected = everyEdgeFill(q, count, px.width, px.height, dpr);
+            int wrong = 0;
+            for (int y = 0; y < px.height; ++y)
+                for (int x = 0; x < px.width; ++x)
+                    wrong += ((px.bits[std::size_t(y) * std::size_t(px.stride) + std::size_t(x)] & 0xFFFFFFu) == clRed) !=
+                             (expected[std::size_t(y) * std::size_t(px.width) + std::size_t(x)] != 0);
+            EXPECT_EQ(wrong, 0);
         }
     }
 }
