@@ -1,15 +1,17 @@
 // What a player waits for inside the program, per size and per window size
 // (a maximised window on a 1920 x 1080 and on a 3840 x 2160 screen), sound
 // off: a full paint of the window (the board and the labels over it) in each
-// shape, one stack move, and one click that sends every free block up with
-// the animation drawn to its end. bench/system/run.py reads these cases by
-// name and sets them against their budgets.
+// shape, the drawing of a GO, one stack move, and one click that sends every
+// free block up with the animation drawn to its end. bench/system/run.py
+// reads these cases by name and sets them against their budgets.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "game/QuorvelUnit.h"
 #include "platform/Application.h"
@@ -73,6 +75,55 @@ void BM_PlayFullPaint(benchmark::State& state) {
     }
     label(state, n, screenHeight,
           shapeArg == kPyramids ? "pyramids" : shapeArg == kBlocks ? "blocks" : "cylinders");
+}
+
+constexpr int kGoBoards = 8;
+
+// The canvas's pixels now.
+std::vector<std::uint32_t> canvasCopy(const TJForm& game) {
+    const platform::TPixels px = game.Canvas.pixels();
+    std::vector<std::uint32_t> copy(std::size_t(px.width) * std::size_t(px.height));
+    for (int y = 0; y < px.height; ++y)
+        std::memcpy(copy.data() + std::size_t(y) * std::size_t(px.width), px.bits + std::size_t(y) * std::size_t(px.stride),
+                    std::size_t(px.width) * sizeof(std::uint32_t));
+    return copy;
+}
+
+// The drawing a GO does once its deal is found (the board's frame, then the
+// dealt board), over deals taken in turn from consecutive GOs; the search
+// is left out (BM_GoTenThousandDeals has it). Beside it, over real GOs: the
+// device pixels the GO wrote and the pixels that differ after it.
+void BM_PlayGoDrawing(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const int shapeArg = int(state.range(1));
+    const int screenHeight = int(state.range(2));
+    auto game = dealtGame(n, screenHeight);
+    game->shape = static_cast<std::uint8_t>(shapeArg);
+    game->spotsOn = 1;
+    game->hintsOn = 1;
+    game->paintNow();
+    double written = 0, changed = 0;
+    std::vector<Board> boards;
+    for (int i = 0; i < 2 * kGoBoards; ++i) {
+        const std::vector<std::uint32_t> before = canvasCopy(*game);
+        const std::uint64_t writtenBefore = game->Canvas.pixelsWritten();
+        game->newDeal();
+        written += double(game->Canvas.pixelsWritten() - writtenBefore);
+        const std::vector<std::uint32_t> after = canvasCopy(*game);
+        for (std::size_t p = 0; p < after.size(); ++p) changed += before[p] != after[p];
+        if (int(boards.size()) < kGoBoards) boards.push_back(game->board);
+        game->paintNow();  // the labels' damage, as the window's paint would
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        game->board = boards[i++ % boards.size()];
+        game->drawBoardFrame();
+        game->drawDealtBoard();
+    }
+    state.counters["written_px"] = written / (2 * kGoBoards);
+    state.counters["changed_px"] = changed / (2 * kGoBoards);
+    label(state, n, screenHeight,
+          shapeArg == kPyramids ? "GO drawing, pyramids" : shapeArg == kBlocks ? "GO drawing, blocks" : "GO drawing, cylinders");
 }
 
 // The first pair of columns, in the player's order, between which the
@@ -172,6 +223,7 @@ void medianOfFiveMeans(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_PlayFullPaint)->Apply(fullPaintArgs)->Apply(medianOfFiveMeans)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayGoDrawing)->Apply(fullPaintArgs)->Apply(medianOfFiveMeans)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayStackMove)
     ->Apply(playArgs)
     ->Apply(medianOfFiveMeans)

@@ -64,6 +64,7 @@ struct TCanvas::Impl {
     TRect lastChange{};
     void* hookContext = nullptr;
     Point penPos;
+    std::uint64_t written = 0;  // device pixels written, over the canvas's life
 
     Rgb32* bits = nullptr;
     int stride = 0;  // pixels per line
@@ -118,6 +119,7 @@ struct TCanvas::Impl {
         fillPending = false;
         std::fill(const_cast<std::vector<Rgb32>&>(store).begin(), const_cast<std::vector<Rgb32>&>(store).end(),
                   pendingColour);
+        const_cast<Impl*>(this)->written += store.size();
     }
     // Whether the client box (x1, y1)-(x2, y2) covers every device pixel.
     bool coversPicture(int x1, int y1, int x2, int y2) const {
@@ -234,6 +236,7 @@ struct TCanvas::Impl {
             const int a = std::max(x1, k.x1), b = std::min(x2, k.x2 - 1);
             if (a > b) continue;
             std::fill_n(line + a, b - a + 1, c);
+            written += std::uint64_t(b - a + 1);
             touch(a, b, y, y);
         }
     }
@@ -249,6 +252,7 @@ struct TCanvas::Impl {
             std::fill_n(bits + std::ptrdiff_t(top) * stride + a, b - a + 1, c);
             for (int y = top + 1; y <= bottom; ++y)
                 std::memcpy(bits + std::ptrdiff_t(y) * stride + a, first, std::size_t(b - a + 1) * sizeof(Rgb32));
+            written += std::uint64_t(b - a + 1) * std::uint64_t(bottom - top + 1);
             touch(a, b, top, bottom);
         }
     }
@@ -260,6 +264,7 @@ struct TCanvas::Impl {
             const int a = std::max(y1, k.y1), b = std::min(y2, k.y2 - 1);
             if (a > b) continue;
             for (int y = a; y <= b; ++y) bits[std::ptrdiff_t(y) * stride + x] = c;
+            written += std::uint64_t(b - a + 1);
             touch(x, x, a, b);
         }
     }
@@ -286,6 +291,7 @@ struct TCanvas::Impl {
                 const int* to = std::upper_bound(from, allEnd, last);
                 if (from == to) continue;
                 for (const int* x = from; x != to; ++x) line[*x] = c;
+                written += std::uint64_t(to - from);
                 lo = std::min(lo, *from);
                 hi = std::max(hi, to[-1]);
             }
@@ -332,6 +338,7 @@ struct TCanvas::Impl {
         for (const int* x = first; x != last; ++x) patternRow[std::size_t(*x)] = opaque(b.color);
         for (int y = 0; y < devH; ++y)
             std::memcpy(bits + std::ptrdiff_t(y) * stride, patternRow.data(), std::size_t(devW) * sizeof(Rgb32));
+        written += std::uint64_t(devW) * std::uint64_t(devH);
         if (first != last) touch(*first, last[-1], 0, devH - 1);
     }
 
@@ -833,7 +840,12 @@ void TCanvas::TextRect(const TRect& r, const char* text, Alignment alignment, bo
 void TCanvas::writeText(const TTextJob& job) {
     Impl& d = *impl_;
     TRect written{};
-    if (frontEnd().drawText(d.pixels(), d.clipOn ? &d.clip : nullptr, job, written)) d.changed(written);
+    if (frontEnd().drawText(d.pixels(), d.clipOn ? &d.clip : nullptr, job, written)) {
+        // The front end's text counts as its box.
+        const double area = double(written.width) * written.height * d.dpr * d.dpr;
+        d.written += area > 0 ? std::uint64_t(area) : 0;
+        d.changed(written);
+    }
 }
 
 void TCanvas::setClip(int x1, int y1, int x2, int y2) {
@@ -904,6 +916,8 @@ int TCanvas::height() const { return impl_->height; }
 TPixels TCanvas::pixels() const { return impl_->pixels(); }
 
 TRect TCanvas::lastChange() const { return impl_->lastChange; }
+
+std::uint64_t TCanvas::pixelsWritten() const { return impl_->written; }
 
 void TCanvas::setChangedHook(void (*hook)(void*), void* context) {
     impl_->hook = hook;

@@ -95,6 +95,9 @@ public:
     // The box the last drawing operation wrote (client pixels; empty when it
     // wrote nothing): the part of the window that shows something new.
     TRect lastChange() const;
+    // Device pixels written by drawing so far (text as its box): what a
+    // benchmark sets beside the pixels that changed.
+    std::uint64_t pixelsWritten() const;
 
     static constexpr int kMaxPoints = 32;
 

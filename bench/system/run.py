@@ -40,6 +40,11 @@ How the figures are taken:
   over 1,000 GOs, sent in five runs of 200, the median of the five.
 - Pixels sent per GO: the area of the pictures sent over the 1,000 GOs, per
   GO, beside the window's area: a GO redraws the board, not the window.
+- GO drawing, in process: the board's frame and the dealt board drawn over
+  deals of consecutive GOs; beside it, over real GOs, the device pixels the
+  GO wrote (the canvas counts them) and the pixels that differ after it.
+- True worst GO: the first 1,000,000 GOs of size 5 timed once each, the
+  slowest re-timed from their starting state, the worst median kept.
 - Medians over paired runs: the machine is shared. The in-process figures
   are the medians of their cases' repetitions.
 """
@@ -70,7 +75,12 @@ FINISHED_BUDGET_HEIGHT = 1080
 SPACE_TO_FRAME_MS = {1080: 5.0}
 CPU_PER_GO_MS = 3.0
 GO_WORST_MS = 1.0
-FULL_PAINT_MS = {1080: 2.0, 2160: 6.0}
+FULL_PAINT_MS = {1080: 1.5, 2160: 4.0}
+# A GO's drawing in process, and the pixels it writes against those that change.
+GO_DRAWING_MS = 0.5
+GO_WRITTEN_RATIO = 4.0
+# The hardest GO of the first 1,000,000 of size 5, re-timed.
+GO_TRUE_WORST_MS = 0.5
 PAINT_GROWTH = 4.0
 
 STARTUP_TIMEOUT_S = 20
@@ -751,6 +761,28 @@ def main():
                  [fmt(go[n]["max_us"] / 1000 if go[n] else None, "us") + verdict(go[n]["max_us"] / 1000 if go[n] else None,
                                                                                 GO_WORST_MS) for n in SIZES],
                  "-", f"< {GO_WORST_MS} ms"))
+    worst = bench.get("BM_GoWorstOfFirstMillion/5")
+    worst_ms = worst["worst_us"] / 1000 if worst else None
+    rows.append(("true worst GO, first 1,000,000 deals (re-timed)", "any",
+                 ["-", "-", fmt(worst_ms, "us") + verdict(worst_ms, GO_TRUE_WORST_MS)], "-",
+                 f"< {GO_TRUE_WORST_MS:g} ms"))
+    if worst:
+        notes.append(f"true worst GO: deal {worst['worst_deal']:.0f} of size 5 (timed once in the scan: "
+                     f"{worst['scan_worst_us'] / 1000:.2f} ms)")
+    for height in (1080, 2160):
+        for shape, name in ((0, "pyramids"), (1, "blocks"), (2, "cylinders")):
+            vals = [bench.get(f"BM_PlayGoDrawing/{n}/{shape}/{height}") for n in SIZES]
+            rows.append((f"GO drawing in process, {name}", f"{height}p",
+                         [cell(v["real_ms"] if v else None, "us", GO_DRAWING_MS) for v in vals], "-",
+                         f"< {GO_DRAWING_MS:g} ms"))
+            cells = []
+            for v in vals:
+                ratio = v["written_px"] / v["changed_px"] if v and v.get("changed_px") else None
+                cells.append("n/a" if ratio is None else
+                             f"{v['written_px'] / 1000:.0f}k / {v['changed_px'] / 1000:.0f}k = {ratio:.1f} x" +
+                             verdict(ratio, GO_WRITTEN_RATIO))
+            rows.append((f"GO pixels written / changed, {name}", f"{height}p", cells, "-",
+                         f"<= {GO_WRITTEN_RATIO:g} x"))
     for height in (1080, 2160):
         for shape, name in ((0, "pyramids"), (1, "blocks"), (2, "cylinders")):
             vals = [bench.get(f"BM_PlayFullPaint/{n}/{shape}/{height}") for n in SIZES]
