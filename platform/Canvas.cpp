@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,9 @@ namespace platform {
 namespace {
 
 constexpr int kHatchSpacing = 8;
+
+// The kinds of shape the canvas remembers, the first value of their keys.
+enum ShapeKind : std::int32_t { kRoundRectShape, kEllipseShape, kArcShape, kChordShape, kPolygonShape, kPolylineShape };
 constexpr int kMaxCurvePoints = 400;
 
 using Rgb32 = std::uint32_t;  // 0xFFRRGGBB
@@ -225,10 +229,124 @@ struct TCanvas::Impl {
         return false;
     }
 
+
+    // ---- Shapes drawn before --------------------------------------------------
+    //
+    // The pixels of a curve or polygon depend on its points and its pen's
+    // width and style alone, never on the colours or on what the canvas
+    // holds: the game draws the same spots, cylinders and frame at the same
+    // places deal after deal. So a shape is worked out once into the rows
+    // and columns its brush and pen cover, unclipped, and drawn after that
+    // from them, in the colours and under the clip of the moment. A clipped
+    // drawing is the unclipped one inside the clip, so the same pixels come
+    // out. The store is made with the picture and forgotten with it; when
+    // full it starts again, so drawing never allocates.
+    struct Span {
+        enum Kind : std::int32_t { kBrushRow, kPenRow, kPenColumn };
+        Kind kind;
+        std::int32_t line;  // the row, or the column for kPenColumn
+        std::int32_t from, to;
+    };
+    struct Shape {
+        std::uint64_t hash;
+        std::uint32_t keyStart, keyLength, spanStart, spanCount;
+    };
+    static constexpr std::size_t kShapeSlots = 1 << 14;  // a power of two
+    static constexpr std::size_t kMaxShapes = kShapeSlots / 2;
+    static constexpr std::size_t kMaxShapeKeys = kMaxShapes * 16;
+    static constexpr std::size_t kMaxSpans = 1 << 18;
+    std::vector<std::int32_t> shapeSlots;  // index into shapes, or -1
+    std::vector<Shape> shapes;
+    std::vector<std::int32_t> shapeKeys;
+    std::vector<Span> spans;
+    bool recording = false;
+    bool spansFull = false;
+
+    void makeShapeStore() {
+        // Reserved, not touched: only the pages the shapes fill are resident.
+        shapeSlots.assign(kShapeSlots, -1);
+        shapes.reserve(kMaxShapes);
+        shapeKeys.reserve(kMaxShapeKeys);
+        spans.reserve(kMaxSpans);
+        forgetShapes();
+    }
+    void forgetShapes() {
+        std::fill(shapeSlots.begin(), shapeSlots.end(), -1);
+        shapes.clear();
+        shapeKeys.clear();
+        spans.clear();
+    }
+    void note(Span::Kind kind, int line, int from, int to) {
+        if (spans.size() == kMaxSpans) {
+            spansFull = true;
+            return;
+        }
+        spans.push_back(Span{kind, line, from, to});
+    }
+    static std::uint64_t hashOf(const std::int32_t* key, int length) {
+        std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the values
+        for (int i = 0; i < length; ++i) h = (h ^ std::uint32_t(key[i])) * 1099511628211ull;
+        return h;
+    }
+    const Shape* findShape(const std::int32_t* key, int length, std::uint64_t hash) const {
+        for (std::size_t slot = hash & (kShapeSlots - 1);; slot = (slot + 1) & (kShapeSlots - 1)) {
+            const std::int32_t i = shapeSlots[slot];
+            if (i < 0) return nullptr;
+            const Shape& s = shapes[std::size_t(i)];
+            if (s.hash == hash && s.keyLength == std::uint32_t(length) &&
+                std::memcmp(&shapeKeys[s.keyStart], key, std::size_t(length) * sizeof(std::int32_t)) == 0)
+                return &s;
+        }
+    }
+    // Draws the shape that `key` names (its kind, points and pen), which
+    // `draw` works out when it is new.
+    template <class Draw>
+    void rememberedShape(const std::int32_t* key, int length, const TPen& p, const TBrush& b, Draw&& draw) {
+        if (shapeSlots.empty()) return draw();
+        const std::uint64_t hash = hashOf(key, length);
+        const Shape* known = findShape(key, length, hash);
+        if (known == nullptr) {
+            if (shapes.size() == kMaxShapes || shapeKeys.size() + std::size_t(length) > kMaxShapeKeys) forgetShapes();
+            // Worked out on the whole picture, then drawn in the clip.
+            const bool clipWas = clipOn;
+            clipOn = false;
+            begin();
+            const std::size_t first = spans.size();
+            recording = true;
+            spansFull = false;
+            draw();
+            recording = false;
+            clipOn = clipWas;
+            begin();
+            if (spansFull) {
+                forgetShapes();
+                return draw();
+            }
+            Shape s{hash, std::uint32_t(shapeKeys.size()), std::uint32_t(length), std::uint32_t(first),
+                    std::uint32_t(spans.size() - first)};
+            shapeKeys.insert(shapeKeys.end(), key, key + length);
+            std::size_t slot = hash & (kShapeSlots - 1);
+            while (shapeSlots[slot] >= 0) slot = (slot + 1) & (kShapeSlots - 1);
+            shapeSlots[slot] = std::int32_t(shapes.size());
+            shapes.push_back(s);
+            known = &shapes.back();
+        }
+        const Rgb32 pen = opaque(p.color);
+        const Span* s = spans.data() + known->spanStart;
+        for (const Span* end = s + known->spanCount; s != end; ++s) {
+            switch (s->kind) {
+                case Span::kBrushRow: brushRow(s->from, s->to, s->line, b); break;
+                case Span::kPenRow: row(s->from, s->to, s->line, pen); break;
+                case Span::kPenColumn: column(s->line, s->from, s->to, pen); break;
+            }
+        }
+    }
+
     // ---- Rows of pixels (device coordinates, both ends included) ------------
 
     void row(int x1, int x2, int y, Rgb32 c) {
         if (y < wy1 || y >= wy2) return;
+        if (recording) return note(Span::kPenRow, y, x1, x2);
         Rgb32* line = bits + std::ptrdiff_t(y) * stride;
         for (int i = 0; i < writableCount; ++i) {
             const DeviceBox& k = writable[i];
@@ -258,6 +376,7 @@ struct TCanvas::Impl {
     }
     void column(int x, int y1, int y2, Rgb32 c) {
         if (x < wx1 || x >= wx2) return;
+        if (recording) return note(Span::kPenColumn, x, y1, y2);
         for (int i = 0; i < writableCount; ++i) {
             const DeviceBox& k = writable[i];
             if (x < k.x1 || x >= k.x2) continue;
@@ -301,6 +420,7 @@ struct TCanvas::Impl {
     }
     // A row in the brush: all of it, or the hatch's pixels only.
     void brushRow(int x1, int x2, int y, const TBrush& b) {
+        if (recording) return note(Span::kBrushRow, y, x1, x2);
         if (b.style == BrushStyle::Solid) row(x1, x2, y, opaque(b.color));
         else hatchRow(x1, x2, y, b, false);
     }
@@ -676,19 +796,25 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerW, int cornerH
                             {b.left, b.top, b.left + 2 * rx, b.top + 2 * ry},
                             {b.left, b.bottom - 2 * ry, b.left + 2 * rx, b.bottom},
                             {b.right - 2 * rx, b.bottom - 2 * ry, b.right, b.bottom}};
-    Point q[kMaxCurvePoints];
-    int n = 0;
-    for (int i = 0; i < 4; ++i) n = arcPoints(corners[i], 90.0 * i, 90.0, q, n, kMaxCurvePoints / 4 * (i + 1));
-    impl_->shape(q, n, true, Pen, Brush);
+    const std::int32_t key[] = {kRoundRectShape, x1, y1, x2, y2, cornerW, cornerH, Pen.width, int(Pen.style)};
+    impl_->rememberedShape(key, int(std::size(key)), Pen, Brush, [&] {
+        Point q[kMaxCurvePoints];
+        int n = 0;
+        for (int i = 0; i < 4; ++i) n = arcPoints(corners[i], 90.0 * i, 90.0, q, n, kMaxCurvePoints / 4 * (i + 1));
+        impl_->shape(q, n, true, Pen, Brush);
+    });
     impl_->changed();
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (!impl_->begin()) return;
     if (impl_->curveMissesClip(x1, y1, x2, y2, Pen)) return impl_->changed();
-    Point q[kMaxCurvePoints];
-    const int n = arcPoints(pathBox(x1, y1, x2, y2), 0, 360, q, 0, kMaxCurvePoints);
-    impl_->shape(q, n, true, Pen, Brush);
+    const std::int32_t key[] = {kEllipseShape, x1, y1, x2, y2, Pen.width, int(Pen.style)};
+    impl_->rememberedShape(key, int(std::size(key)), Pen, Brush, [&] {
+        Point q[kMaxCurvePoints];
+        const int n = arcPoints(pathBox(x1, y1, x2, y2), 0, 360, q, 0, kMaxCurvePoints);
+        impl_->shape(q, n, true, Pen, Brush);
+    });
     impl_->changed();
 }
 
@@ -696,9 +822,17 @@ void TCanvas::polygonPoints(const TPoint* points, int lastIndex, bool closedAndF
     if (!impl_->begin() || points == nullptr) return;
     const int count = lastIndex + 1 < kMaxPoints ? lastIndex + 1 : kMaxPoints;
     if (count < 2) return;
-    Point q[kMaxPoints];
-    for (int i = 0; i < count; ++i) q[i] = Point(points[i].x, points[i].y);
-    impl_->shape(q, count, closedAndFilled, Pen, Brush);
+    std::int32_t key[2 * kMaxPoints + 3] = {closedAndFilled ? kPolygonShape : kPolylineShape, Pen.width,
+                                            int(Pen.style)};
+    for (int i = 0; i < count; ++i) {
+        key[3 + 2 * i] = points[i].x;
+        key[4 + 2 * i] = points[i].y;
+    }
+    impl_->rememberedShape(key, 3 + 2 * count, Pen, Brush, [&] {
+        Point q[kMaxPoints];
+        for (int i = 0; i < count; ++i) q[i] = Point(points[i].x, points[i].y);
+        impl_->shape(q, count, closedAndFilled, Pen, Brush);
+    });
     impl_->changed();
 }
 
@@ -719,18 +853,24 @@ void TCanvas::LineTo(int x, int y) {
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!impl_->begin()) return;
     if (impl_->curveMissesClip(x1, y1, x2, y2, Pen)) return impl_->changed();
-    Point q[kMaxCurvePoints];
-    const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, true, q);
-    impl_->shape(q, n, false, Pen, Brush);
+    const std::int32_t key[] = {kArcShape, x1, y1, x2, y2, x3, y3, x4, y4, Pen.width, int(Pen.style)};
+    impl_->rememberedShape(key, int(std::size(key)), Pen, Brush, [&] {
+        Point q[kMaxCurvePoints];
+        const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, true, q);
+        impl_->shape(q, n, false, Pen, Brush);
+    });
     impl_->changed();
 }
 
 void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!impl_->begin()) return;
     if (impl_->curveMissesClip(x1, y1, x2, y2, Pen)) return impl_->changed();
-    Point q[kMaxCurvePoints];
-    const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, false, q);
-    impl_->shape(q, n, true, Pen, Brush);
+    const std::int32_t key[] = {kChordShape, x1, y1, x2, y2, x3, y3, x4, y4, Pen.width, int(Pen.style)};
+    impl_->rememberedShape(key, int(std::size(key)), Pen, Brush, [&] {
+        Point q[kMaxCurvePoints];
+        const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, false, q);
+        impl_->shape(q, n, true, Pen, Brush);
+    });
     impl_->changed();
 }
 
@@ -886,6 +1026,7 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
     if (width == 0 || height == 0) {
         d.store = std::vector<Rgb32>();
         d.devW = d.devH = 0;
+        d.forgetShapes();
         return;
     }
     const int w = int(std::ceil(width * devicePixelRatio)), h = int(std::ceil(height * devicePixelRatio));
@@ -906,6 +1047,9 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
     d.devH = h;
     d.sortColumnsByPhase();
     d.patternRow.assign(std::size_t(w), 0);
+    // Shapes were worked out for the old picture's edges and ratio.
+    if (d.shapeSlots.empty()) d.makeShapeStore();
+    else d.forgetShapes();
 }
 
 void TCanvas::setBackgroundColour(TColor c) { impl_->background = c; }

@@ -526,3 +526,77 @@ TEST(CanvasFillTest, EdgeTableFillsWhatEveryEdgeOnEveryRowFills) {
 
 }  // namespace
 }  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// Shapes are worked out once and drawn again from what was worked out: in
+// other colours, under a clip, over other pixels, and after the store of
+// shapes has filled and started again, each drawing is what a canvas that
+// never saw the shape draws.
+void someShapes(TCanvas& c, TColor pen, TColor brush, int shift) {
+    c.Pen = TPen{pen, 2, PenStyle::Solid};
+    c.Brush = TBrush{brush, BrushStyle::Solid};
+    c.Ellipse(10, 10, 60, 40);
+    c.Pen.width = 1;
+    c.Pen.style = PenStyle::Dot;
+    c.RoundRect(5, 50, 190, 115);
+    c.Pen = TPen{pen, 3, PenStyle::Solid};
+    c.Arc(70, 10, 150, 60, 150, 35, 70, 35);
+    c.Brush.style = BrushStyle::DiagCross;
+    c.Chord(100, 20, 180, 100, 180, 60, 100, 60);
+    const TPoint star[5] = {{120 + shift, 5}, {140, 70}, {90, 30}, {150, 30}, {100, 70}};
+    c.Polygon(star, 4);
+    c.Polyline(star, 3);
+}
+
+std::vector<std::uint32_t> pixelsOf(const TCanvas& c) {
+    const TPixels px = c.pixels();
+    return std::vector<std::uint32_t>(px.bits, px.bits + std::size_t(px.stride) * std::size_t(px.height));
+}
+
+TEST_F(CanvasTest, RememberedShapesDrawWhatNewOnesDraw) {
+    for (const double dpr : {1.0, 1.5}) {
+        SCOPED_TRACE(dpr);
+        TCanvas fresh;
+        clear(200, 120, dpr);
+        fresh.setSize(200, 120, dpr);
+        // Worked out in one set of colours over paper...
+        someShapes(canvas, clRed, clYellow, 0);
+        // ...and drawn again in others, clipped, over what is there.
+        for (TCanvas* c : {&canvas, &fresh}) {
+            c->Pen = TPen{clLime, 1, PenStyle::Solid};
+            c->Brush = TBrush{clNavy, BrushStyle::Solid};
+            c->Rectangle(0, 0, 200, 120);
+            TBoxList boxes;
+            boxes.add(TRect{0, 0, 90, 60});
+            boxes.add(TRect{120, 50, 50, 70});
+            c->setClip(boxes);
+            someShapes(*c, clBlue, clFuchsia, 0);
+            c->clearClip();
+            someShapes(*c, clMaroon, clSilver, 7);
+        }
+        EXPECT_EQ(pixelsOf(canvas), pixelsOf(fresh));
+    }
+}
+
+TEST_F(CanvasTest, ShapesStillDrawOnceTheirStoreIsFull) {
+    // Far more rows than the store holds: it starts again many times.
+    for (int i = 0; i < 3000; ++i) {
+        canvas.Pen = TPen{clBlack, 1 + i % 3, PenStyle::Solid};
+        canvas.Ellipse(i % 97, i % 53, 199 - i % 41, 119 - i % 23);
+    }
+    TCanvas fresh;
+    fresh.setSize(200, 120);
+    for (TCanvas* c : {&canvas, &fresh}) {
+        c->Pen = TPen{clRed, 2, PenStyle::Solid};
+        c->Brush = TBrush{clYellow, BrushStyle::Solid};
+        c->Rectangle(0, 0, 200, 120);
+        someShapes(*c, clBlue, clLime, 3);
+        c->Ellipse(49, 29, 160, 100);
+    }
+    EXPECT_EQ(pixelsOf(canvas), pixelsOf(fresh));
+}
+
+}  // namespace
+}  // namespace quorvel::test
