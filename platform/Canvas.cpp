@@ -80,6 +80,7 @@ struct TCanvas::Impl {
     TBoxList clip;
     struct DeviceBox {
         int x1, y1, x2, y2;
+        bool empty() const { return x1 >= x2 || y1 >= y2; }
     };
     DeviceBox writable[TBoxList::kCapacity] = {};
     int writableCount = 0;
@@ -141,6 +142,14 @@ struct TCanvas::Impl {
     bool begin(bool takesPendingFill = false) {
         if (store.empty()) return false;
         if (!takesPendingFill) settle();
+        ++operations;
+        if (++clock == 0) {
+            // Once in four billion operations: every picture is taken anew.
+            std::fill(tileClock.begin(), tileClock.end(), 0);
+            clock = 1;
+            ++pictureOfCanvas;
+        }
+        if (taking && clipOn) takingSpoiled = true;
         bits = store.data();
         stride = devW;
         tx1 = ty1 = 0;
@@ -169,6 +178,12 @@ struct TCanvas::Impl {
     }
     // Device pixels [x1, x2] x [y1, y2] were written.
     void touch(int x1, int x2, int y1, int y2) {
+        markTiles(x1, x2, y1, y2);
+        if (taking) {
+            taken = taken.empty() ? DeviceBox{x1, y1, x2 + 1, y2 + 1}
+                                  : DeviceBox{std::min(taken.x1, x1), std::min(taken.y1, y1),
+                                              std::max(taken.x2, x2 + 1), std::max(taken.y2, y2 + 1)};
+        }
         if (tx1 >= tx2) {
             tx1 = x1, tx2 = x2 + 1, ty1 = y1, ty2 = y2 + 1;
             return;
@@ -181,19 +196,23 @@ struct TCanvas::Impl {
     // Tells the owner that an operation ran, and notes what it wrote, in
     // client pixels.
     void changed() {
-        if (tx1 >= tx2) {
-            lastChange = TRect{};
-        } else {
-            const int left = toLogical(tx1), top = toLogical(ty1);
-            const int right = dpr == 1.0 ? tx2 : int(std::ceil(tx2 / dpr));
-            const int bottom = dpr == 1.0 ? ty2 : int(std::ceil(ty2 / dpr));
-            lastChange = TRect{left, top, right - left, bottom - top};
-        }
-        if (hook) hook(hookContext);
+        lastChange = clientBox(DeviceBox{tx1, ty1, tx2, ty2});
+        // A picture being taken shows once, when it is done.
+        if (hook && !taking) hook(hookContext);
     }
     void changed(const TRect& area) {
         lastChange = area;
+        markTiles(toDevice(area.left), toDevice(double(area.left) + area.width) - 1, toDevice(area.top),
+                  toDevice(double(area.top) + area.height) - 1);
         if (hook) hook(hookContext);
+    }
+    // The client pixels that show device pixels [x1, x2) x [y1, y2).
+    TRect clientBox(const DeviceBox& k) const {
+        if (k.x1 >= k.x2 || k.y1 >= k.y2) return TRect{};
+        const int left = toLogical(k.x1), top = toLogical(k.y1);
+        const int right = dpr == 1.0 ? k.x2 : int(std::ceil(k.x2 / dpr));
+        const int bottom = dpr == 1.0 ? k.y2 : int(std::ceil(k.y2 / dpr));
+        return TRect{left, top, right - left, bottom - top};
     }
 
     int deviceW() const { return devW; }
@@ -229,6 +248,90 @@ struct TCanvas::Impl {
         return false;
     }
 
+
+
+    // ---- Pictures --------------------------------------------------------------
+    //
+    // The canvas in tiles of 16 x 16 device pixels, each with the clock of
+    // the last operation that wrote it: a picture copied in again skips
+    // the tiles nothing has written since it was last copied in whole.
+    static constexpr int kTileShift = 4;
+    std::vector<std::uint32_t> tileClock;
+    int tilesW = 0;
+    std::uint32_t clock = 1;            // a tick for every operation
+    std::uint64_t operations = 0;
+    std::uint64_t pictureOfCanvas = 1;  // a new one at every size
+    // A picture being taken: the area's pixels have their alpha cleared,
+    // and every write makes it opaque again, so the pixels written are the
+    // opaque ones when it ends.
+    bool taking = false;
+    bool takingSpoiled = false;
+    DeviceBox takingArea{};
+    DeviceBox taken{};  // around what the operations wrote
+
+    void makeTiles() {
+        tilesW = (devW + (1 << kTileShift) - 1) >> kTileShift;
+        const int tilesH = (devH + (1 << kTileShift) - 1) >> kTileShift;
+        tileClock.assign(std::size_t(tilesW) * std::size_t(tilesH), clock);
+        ++pictureOfCanvas;
+    }
+    void markTiles(int x1, int x2, int y1, int y2) {
+        x1 = std::max(x1, 0), y1 = std::max(y1, 0);
+        x2 = std::min(x2, devW - 1), y2 = std::min(y2, devH - 1);
+        if (tileClock.empty() || x1 > x2 || y1 > y2) return;
+        for (int ty = y1 >> kTileShift; ty <= y2 >> kTileShift; ++ty) {
+            std::uint32_t* tiles = &tileClock[std::size_t(ty) * std::size_t(tilesW)];
+            std::fill(tiles + (x1 >> kTileShift), tiles + (x2 >> kTileShift) + 1, clock);
+        }
+    }
+    void setAreaAlpha(const DeviceBox& k, bool opaqueAgain) {
+        for (int y = k.y1; y < k.y2; ++y) {
+            Rgb32* line = store.data() + std::size_t(y) * std::size_t(devW);
+            for (int x = k.x1; x < k.x2; ++x) line[x] = opaqueAgain ? line[x] | 0xFF000000u : line[x] & 0xFFFFFFu;
+        }
+    }
+    // Ends the taking of a picture, and shows what its operations drew.
+    void stopTaking() {
+        if (!taking) return;
+        setAreaAlpha(takingArea, true);
+        taking = false;
+        lastChange = clientBox(taken);
+        if (hook) hook(hookContext);
+    }
+    // Copies device pixels [x1, x2) of row y from `from`, within the clip;
+    // only the eights of pixels where something differs are written (a tile
+    // written over holds mostly what the picture has there already).
+    void copyRow(int y, int x1, int x2, const Rgb32* from) {
+        Rgb32* line = bits + std::ptrdiff_t(y) * stride;
+        for (int i = 0; i < writableCount; ++i) {
+            const DeviceBox& k = writable[i];
+            if (y < k.y1 || y >= k.y2) continue;
+            const int b = std::min(x2, k.x2);
+            int lo = b, hi = -1;
+            std::uint64_t n = 0;
+            for (int x = std::max(x1, k.x1); x < b;) {
+                // Eight pixels at a time while they agree.
+                if (x + 8 <= b) {
+                    Rgb32 differ = 0;
+                    for (int j = 0; j < 8; ++j) differ |= line[x + j] ^ from[x + j - x1];
+                    if (differ == 0) {
+                        x += 8;
+                        continue;
+                    }
+                }
+                // Eight that differ somewhere are copied whole.
+                const int end = std::min(b, x + 8);
+                std::memcpy(line + x, from + (x - x1), std::size_t(end - x) * sizeof(Rgb32));
+                n += std::uint64_t(end - x);
+                lo = std::min(lo, x);
+                hi = end - 1;
+                x = end;
+            }
+            if (n == 0) continue;
+            written += n;
+            touch(lo, hi, y, y);
+        }
+    }
 
     // ---- Shapes drawn before --------------------------------------------------
     //
@@ -979,6 +1082,12 @@ void TCanvas::TextRect(const TRect& r, const char* text, Alignment alignment, bo
 
 void TCanvas::writeText(const TTextJob& job) {
     Impl& d = *impl_;
+    // The front end blends text with what is under it: not with pixels
+    // whose alpha a picture being taken has cleared.
+    if (d.taking) {
+        d.takingSpoiled = true;
+        d.stopTaking();
+    }
     TRect written{};
     if (frontEnd().drawText(d.pixels(), d.clipOn ? &d.clip : nullptr, job, written)) {
         // The front end's text counts as its box.
@@ -1019,6 +1128,7 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
     if (devicePixelRatio <= 0) devicePixelRatio = 1.0;
     if (width == d.width && height == d.height && devicePixelRatio == d.dpr) return;
     d.settle();
+    d.stopTaking();
     if (!d.store.empty()) frontEnd().pixelsGone(d.pixels());
     d.width = width;
     d.height = height;
@@ -1027,6 +1137,8 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
         d.store = std::vector<Rgb32>();
         d.devW = d.devH = 0;
         d.forgetShapes();
+        d.tileClock = std::vector<std::uint32_t>();
+        ++d.pictureOfCanvas;
         return;
     }
     const int w = int(std::ceil(width * devicePixelRatio)), h = int(std::ceil(height * devicePixelRatio));
@@ -1047,6 +1159,7 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
     d.devH = h;
     d.sortColumnsByPhase();
     d.patternRow.assign(std::size_t(w), 0);
+    d.makeTiles();
     // Shapes were worked out for the old picture's edges and ratio.
     if (d.shapeSlots.empty()) d.makeShapeStore();
     else d.forgetShapes();
@@ -1058,6 +1171,123 @@ int TCanvas::width() const { return impl_->width; }
 int TCanvas::height() const { return impl_->height; }
 
 TPixels TCanvas::pixels() const { return impl_->pixels(); }
+
+
+void TPicture::clear() {
+    // The room stays: the same picture is taken again after a change.
+    runs_.clear();
+    pixels_.clear();
+    box_ = TRect{};
+    made_ = shown_ = false;
+}
+
+bool TPicture::covers(const TPicture& inner) const {
+    if (!made_ || !inner.made_ || inner.canvasPicture_ != canvasPicture_) return false;
+    const int x1 = inner.deviceLeft_ - 1, x2 = inner.deviceRight_ + 1;
+    std::size_t r = 0;
+    for (int y = inner.deviceTop_ - 1; y < inner.deviceBottom_ + 1; ++y) {
+        // Rows and the runs in them come in order: the run holding x1, then
+        // the runs that follow it without a gap, up to x2.
+        while (r < runs_.size() && (runs_[r].y < y || (runs_[r].y == y && runs_[r].x + runs_[r].length <= x1))) ++r;
+        int x = x1;
+        for (std::size_t k = r; k < runs_.size() && runs_[k].y == y && runs_[k].x <= x && x < x2; ++k)
+            x = runs_[k].x + runs_[k].length;
+        if (x < x2) return false;
+    }
+    return true;
+}
+
+bool TCanvas::BeginPicture(const TRect& area) {
+    Impl& d = *impl_;
+    if (d.taking || d.clipOn || !d.begin()) return false;
+    const Impl::DeviceBox k{std::max(0, d.toDevice(area.left)), std::max(0, d.toDevice(area.top)),
+                            std::min(d.devW, d.toDevice(double(area.left) + area.width)),
+                            std::min(d.devH, d.toDevice(double(area.top) + area.height))};
+    if (k.empty()) return false;
+    d.setAreaAlpha(k, false);
+    d.taking = true;
+    d.takingSpoiled = false;
+    d.takingArea = k;
+    d.taken = Impl::DeviceBox{};
+    return true;
+}
+
+bool TCanvas::EndPicture(TPicture& picture) {
+    Impl& d = *impl_;
+    picture.clear();
+    if (!d.taking) return false;
+    const Impl::DeviceBox& k = d.takingArea;
+    const Impl::DeviceBox& t = d.taken;
+    const bool inside = t.empty() || (t.x1 >= k.x1 && t.y1 >= k.y1 && t.x2 <= k.x2 && t.y2 <= k.y2);
+    if (!d.takingSpoiled && inside) {
+        for (int y = k.y1; y < k.y2; ++y) {
+            const Rgb32* line = d.store.data() + std::size_t(y) * std::size_t(d.devW);
+            for (int x = k.x1; x < k.x2;) {
+                if ((line[x] >> 24) == 0) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < k.x2 && (line[end] >> 24) != 0) ++end;
+                picture.runs_.push_back(TPicture::Run{y, x, end - x, std::uint32_t(picture.pixels_.size())});
+                picture.pixels_.insert(picture.pixels_.end(), line + x, line + end);
+                x = end;
+            }
+        }
+        picture.deviceLeft_ = t.x1, picture.deviceRight_ = t.x2;
+        picture.deviceTop_ = t.y1, picture.deviceBottom_ = t.y2;
+        picture.box_ = d.clientBox(t);
+        picture.canvasPicture_ = d.pictureOfCanvas;
+        picture.shownAt_ = d.clock;
+        picture.shown_ = true;
+        picture.made_ = true;
+    }
+    d.stopTaking();
+    return picture.made_;
+}
+
+bool TCanvas::DrawPicture(TPicture& picture) {
+    Impl& d = *impl_;
+    if (!d.begin()) return false;
+    if (!picture.made_ || picture.canvasPicture_ != d.pictureOfCanvas) return false;
+    const auto dirty = [&](int tileRow, int tileColumn) {
+        return !picture.shown_ ||
+               d.tileClock[std::size_t(tileRow) * std::size_t(d.tilesW) + std::size_t(tileColumn)] > picture.shownAt_;
+    };
+    const std::vector<TPicture::Run>& runs = picture.runs_;
+    const int firstTile = picture.deviceLeft_ >> Impl::kTileShift;
+    const int lastTile = (picture.deviceRight_ - 1) >> Impl::kTileShift;
+    for (std::size_t i = 0; i < runs.size();) {
+        // A band of tile rows: the runs in it, cut to the tiles written over.
+        const int band = runs[i].y >> Impl::kTileShift;
+        std::size_t end = i;
+        while (end < runs.size() && (runs[end].y >> Impl::kTileShift) == band) ++end;
+        for (int tile = firstTile; tile <= lastTile;) {
+            if (!dirty(band, tile)) {
+                ++tile;
+                continue;
+            }
+            int past = tile + 1;
+            while (past <= lastTile && dirty(band, past)) ++past;
+            const int x1 = tile << Impl::kTileShift, x2 = past << Impl::kTileShift;
+            for (std::size_t r = i; r < end; ++r) {
+                const TPicture::Run& run = runs[r];
+                const int a = std::max(x1, run.x), b = std::min(x2, run.x + run.length);
+                if (a < b) d.copyRow(run.y, a, b, picture.pixels_.data() + run.offset + (a - run.x));
+            }
+            tile = past;
+        }
+        i = end;
+    }
+    if (!d.clipOn) {
+        picture.shown_ = true;
+        picture.shownAt_ = d.clock;
+    }
+    d.changed();
+    return true;
+}
+
+std::uint64_t TCanvas::operationsDone() const { return impl_->operations; }
 
 TRect TCanvas::lastChange() const { return impl_->lastChange; }
 

@@ -600,3 +600,132 @@ TEST_F(CanvasTest, ShapesStillDrawOnceTheirStoreIsFull) {
 
 }  // namespace
 }  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// A run of drawing with hatches, pens and fills that reads nothing.
+void frameLikeRun(TCanvas& c) {
+    c.Pen = TPen{clRed, 6, PenStyle::Solid};
+    c.Brush = TBrush{clNavy, BrushStyle::Solid};
+    c.RoundRect(20, 15, 180, 105);
+    c.Pen = TPen{clMaroon, 4, PenStyle::Solid};
+    c.Brush = TBrush{clSilver, BrushStyle::DiagCross};
+    c.RoundRect(21, 16, 179, 104);
+    c.Pen = TPen{clSilver, 1, PenStyle::Dot};
+    c.Brush = TBrush{clLime, BrushStyle::Solid};
+    const TPoint slot[4] = {{40, 30}, {90, 30}, {100, 60}, {50, 60}};
+    c.Polygon(slot, 3);
+    c.Pen.style = PenStyle::Clear;
+    c.Rectangle(110, 70, 160, 95);
+}
+
+// Something else over part of the canvas, as play draws between GOs.
+void scribble(TCanvas& c, int seed) {
+    c.Pen = TPen{clBlack, 2, PenStyle::Solid};
+    c.Brush = TBrush{seed % 2 ? clYellow : clFuchsia, BrushStyle::Solid};
+    c.Ellipse(30 + seed * 7, 20 + seed * 3, 80 + seed * 7, 70 + seed * 3);
+    c.Rectangle(120 - seed * 5, 40, 150 - seed * 5, 90);
+}
+
+class CanvasPictureTest : public CanvasTest {};
+
+TEST_F(CanvasPictureTest, CopiedPictureIsTheDrawingAgain) {
+    for (const double dpr : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(dpr);
+        clear(200, 120, dpr);
+        TCanvas drawn;
+        drawn.setSize(200, 120, dpr);
+        drawn.Brush = TBrush{kPaper, BrushStyle::Solid};
+        drawn.Pen.style = PenStyle::Clear;
+        drawn.Rectangle(0, 0, 200, 120);
+        TPicture picture;
+        ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
+        frameLikeRun(canvas);
+        ASSERT_TRUE(canvas.EndPicture(picture));
+        frameLikeRun(drawn);
+        EXPECT_EQ(pixelsOf(canvas), pixelsOf(drawn)) << "taking the picture draws the run";
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(round);
+            for (TCanvas* c : {&canvas, &drawn}) scribble(*c, round);
+            TBoxList boxes;
+            if (round % 3 == 2) {
+                boxes.add(TRect{0, 0, 70, 50});
+                boxes.add(TRect{100, 60, 100, 60});
+                canvas.setClip(boxes);
+                drawn.setClip(boxes);
+            }
+            ASSERT_TRUE(canvas.DrawPicture(picture));
+            frameLikeRun(drawn);
+            canvas.clearClip();
+            drawn.clearClip();
+            EXPECT_EQ(pixelsOf(canvas), pixelsOf(drawn));
+        }
+        canvas.setSize(201, 120, dpr);
+        EXPECT_FALSE(canvas.DrawPicture(picture)) << "a picture of the canvas at another size";
+    }
+}
+
+TEST_F(CanvasPictureTest, RunsThatCannotBeKeptStillDraw) {
+    struct Case {
+        const char* name;
+        std::function<void(TCanvas&)> run;
+    };
+    const Case cases[] = {
+        {"writes outside the area", [](TCanvas& c) { frameLikeRun(c); c.Rectangle(0, 0, 5, 5); }},
+        {"writes text", [](TCanvas& c) { frameLikeRun(c); c.TextOut(30, 30, "Z"); }},
+        {"is clipped", [](TCanvas& c) { c.setClip(0, 0, 100, 100); frameLikeRun(c); c.clearClip(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        clear(200, 120);
+        TCanvas drawn;
+        drawn.setSize(200, 120);
+        drawn.Brush = TBrush{kPaper, BrushStyle::Solid};
+        drawn.Pen.style = PenStyle::Clear;
+        drawn.Rectangle(0, 0, 200, 120);
+        TPicture picture;
+        ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
+        k.run(canvas);
+        EXPECT_FALSE(canvas.EndPicture(picture));
+        EXPECT_FALSE(picture.made());
+        k.run(drawn);
+        const std::vector<std::uint32_t> pixels = pixelsOf(canvas);
+        EXPECT_EQ(pixels, pixelsOf(drawn));
+        EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >> 24 == 0xFF; }));
+        EXPECT_FALSE(canvas.DrawPicture(picture));
+    }
+    canvas.setClip(0, 0, 10, 10);
+    EXPECT_FALSE(canvas.BeginPicture(TRect{0, 0, 200, 120})) << "a clipped canvas takes no picture";
+}
+
+}  // namespace
+}  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+TEST_F(CanvasPictureTest, CoversWhatLiesWithinAPixelOfTheInnerPicture) {
+    const auto take = [&](int x1, int y1, int x2, int y2, TPicture& p) {
+        ASSERT_TRUE(canvas.BeginPicture(TRect{0, 0, 200, 120}));
+        canvas.Pen.style = PenStyle::Clear;
+        canvas.Brush = TBrush{clLime, BrushStyle::Solid};
+        canvas.Rectangle(x1, y1, x2, y2);
+        ASSERT_TRUE(canvas.EndPicture(p));
+    };
+    TPicture outer, inner, touching, hatched;
+    take(10, 10, 100, 80, outer);
+    take(11, 11, 99, 79, inner);
+    take(10, 30, 50, 50, touching);
+    EXPECT_TRUE(outer.covers(inner));
+    EXPECT_FALSE(outer.covers(touching));
+    EXPECT_FALSE(inner.covers(outer));
+    ASSERT_TRUE(canvas.BeginPicture(TRect{0, 0, 200, 120}));
+    canvas.Brush = TBrush{clSilver, BrushStyle::DiagCross};
+    canvas.Rectangle(10, 10, 100, 80);
+    ASSERT_TRUE(canvas.EndPicture(hatched));
+    EXPECT_FALSE(hatched.covers(inner)) << "a hatch leaves the pixels between its lines";
+}
+
+}  // namespace
+}  // namespace quorvel::test
