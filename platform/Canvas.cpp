@@ -299,8 +299,8 @@ struct TCanvas::Impl {
         if (hook) hook(hookContext);
     }
     // Copies device pixels [x1, x2) of row y from `from`, within the clip;
-    // only the eights of pixels where something differs are written (a tile
-    // written over holds mostly what the picture has there already).
+    // only the pixels that differ are written (a tile written over holds
+    // mostly what the picture has there already).
     void copyRow(int y, int x1, int x2, const Rgb32* from) {
         Rgb32* line = bits + std::ptrdiff_t(y) * stride;
         for (int i = 0; i < writableCount; ++i) {
@@ -319,13 +319,14 @@ struct TCanvas::Impl {
                         continue;
                     }
                 }
-                // Eight that differ somewhere are copied whole.
-                const int end = std::min(b, x + 8);
-                std::memcpy(line + x, from + (x - x1), std::size_t(end - x) * sizeof(Rgb32));
-                n += std::uint64_t(end - x);
-                lo = std::min(lo, x);
-                hi = end - 1;
-                x = end;
+                for (const int end = std::min(b, x + 8); x < end; ++x) {
+                    const Rgb32 v = from[x - x1];
+                    if (line[x] == v) continue;
+                    line[x] = v;
+                    ++n;
+                    lo = std::min(lo, x);
+                    hi = x;
+                }
             }
             if (n == 0) continue;
             written += n;
