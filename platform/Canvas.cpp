@@ -120,6 +120,7 @@ struct TCanvas::Impl {
     Rgb32 pendingColour = 0;
     std::vector<Rgb32> patternRow;  // a device row, made with the picture
     void settle() const {
+        if (pendingPicture != nullptr) const_cast<Impl*>(this)->copyPendingPicture();
         if (!fillPending) return;
         fillPending = false;
         std::fill(const_cast<std::vector<Rgb32>&>(store).begin(), const_cast<std::vector<Rgb32>&>(store).end(),
@@ -141,14 +142,10 @@ struct TCanvas::Impl {
     // fill in with its own (box() sees to it); any other writes it first.
     bool begin(bool takesPendingFill = false) {
         if (store.empty()) return false;
+        if (pendingPicture != nullptr) copyPendingPicture();
         if (!takesPendingFill) settle();
         ++operations;
-        if (++clock == 0) {
-            // Once in four billion operations: every picture is taken anew.
-            std::fill(tileClock.begin(), tileClock.end(), 0);
-            clock = 1;
-            ++pictureOfCanvas;
-        }
+        tick();
         if (taking && clipOn) takingSpoiled = true;
         bits = store.data();
         stride = devW;
@@ -269,6 +266,13 @@ struct TCanvas::Impl {
     DeviceBox takingArea{};
     DeviceBox taken{};  // around what the operations wrote
 
+    void tick() {
+        if (++clock != 0) return;
+        // Once in four billion operations: every picture is taken anew.
+        std::fill(tileClock.begin(), tileClock.end(), 0);
+        clock = 1;
+        ++pictureOfCanvas;
+    }
     void makeTiles() {
         tilesW = (devW + (1 << kTileShift) - 1) >> kTileShift;
         const int tilesH = (devH + (1 << kTileShift) - 1) >> kTileShift;
@@ -297,6 +301,81 @@ struct TCanvas::Impl {
         taking = false;
         lastChange = clientBox(taken);
         if (hook) hook(hookContext);
+    }
+    // A picture copied in whole but not written yet: the frame of a board
+    // is copied, and then at once the empty slots over it. Whatever comes
+    // next, or reads the canvas, writes it first; a second picture copied
+    // straight after is written with it, each pixel once, in the last of
+    // its two values.
+    TPicture* pendingPicture = nullptr;
+
+    void copyPendingPicture() {
+        TPicture* p = pendingPicture;
+        pendingPicture = nullptr;
+        p->pendingOn_ = nullptr;
+        wholeCanvasWritable();
+        copyPicture(*p, nullptr);
+    }
+    void wholeCanvasWritable() {
+        bits = store.data();
+        stride = devW;
+        writableCount = 1;
+        writable[0] = DeviceBox{0, 0, devW, devH};
+        wx1 = wy1 = 0;
+        wx2 = devW, wy2 = devH;
+    }
+    // The dirty tiles of `picture` copied in, leaving out the pixels that
+    // `over` holds (it is copied in next).
+    void copyPicture(TPicture& picture, const TPicture* over) {
+        const auto dirty = [&](int tileRow, int tileColumn) {
+            return !picture.shown_ ||
+                   tileClock[std::size_t(tileRow) * std::size_t(tilesW) + std::size_t(tileColumn)] > picture.shownAt_;
+        };
+        const std::vector<TPicture::Run>& runs = picture.runs_;
+        const int firstTile = picture.deviceLeft_ >> kTileShift;
+        const int lastTile = (picture.deviceRight_ - 1) >> kTileShift;
+        for (std::size_t i = 0; i < runs.size();) {
+            // A band of tile rows: the runs in it, cut to the tiles written over.
+            const int band = runs[i].y >> kTileShift;
+            std::size_t end = i;
+            while (end < runs.size() && (runs[end].y >> kTileShift) == band) ++end;
+            for (int tile = firstTile; tile <= lastTile;) {
+                if (!dirty(band, tile)) {
+                    ++tile;
+                    continue;
+                }
+                int past = tile + 1;
+                while (past <= lastTile && dirty(band, past)) ++past;
+                const int x1 = tile << kTileShift, x2 = past << kTileShift;
+                for (std::size_t r = i; r < end; ++r) {
+                    const TPicture::Run& run = runs[r];
+                    const int a = std::max(x1, run.x), b = std::min(x2, run.x + run.length);
+                    if (a < b) copyRowAround(run.y, a, b, picture.pixels_.data() + run.offset + (a - run.x), over);
+                }
+                tile = past;
+            }
+            i = end;
+        }
+        if (!clipOn) {
+            picture.shown_ = true;
+            picture.shownAt_ = clock;
+        }
+    }
+    // copyRow for the pixels of [x1, x2) that `over` does not hold.
+    void copyRowAround(int y, int x1, int x2, const Rgb32* from, const TPicture* over) {
+        if (over == nullptr || y < over->deviceTop_ || y >= over->deviceBottom_ || x2 <= over->deviceLeft_ ||
+            x1 >= over->deviceRight_)
+            return copyRow(y, x1, x2, from);
+        const std::vector<TPicture::Run>& runs = over->runs_;
+        auto r = std::lower_bound(runs.begin(), runs.end(), y,
+                                  [](const TPicture::Run& run, int row) { return run.y < row; });
+        int x = x1;
+        for (; r != runs.end() && r->y == y && x < x2; ++r) {
+            if (r->x + r->length <= x) continue;
+            if (r->x > x) copyRow(y, x, std::min(x2, r->x), from + (x - x1));
+            x = std::max(x, r->x + r->length);
+        }
+        if (x < x2) copyRow(y, x, x2, from + (x - x1));
     }
     // Copies device pixels [x1, x2) of row y from `from`, within the clip;
     // only the pixels that differ are written (a tile written over holds
@@ -863,6 +942,7 @@ int arcBetween(const Box& box, int x3, int y3, int x4, int y4, bool open, Point*
 TCanvas::TCanvas() : impl_(std::make_unique<Impl>()) {}
 
 TCanvas::~TCanvas() {
+    writePendingPicture();
     if (!impl_->store.empty()) frontEnd().pixelsGone(impl_->pixels());
 }
 
@@ -1174,7 +1254,12 @@ int TCanvas::height() const { return impl_->height; }
 TPixels TCanvas::pixels() const { return impl_->pixels(); }
 
 
+TPicture::~TPicture() {
+    if (pendingOn_ != nullptr) pendingOn_->writePendingPicture();
+}
+
 void TPicture::clear() {
+    if (pendingOn_ != nullptr) pendingOn_->writePendingPicture();
     // The room stays: the same picture is taken again after a change.
     runs_.clear();
     pixels_.clear();
@@ -1249,43 +1334,37 @@ bool TCanvas::EndPicture(TPicture& picture) {
 
 bool TCanvas::DrawPicture(TPicture& picture) {
     Impl& d = *impl_;
-    if (!d.begin()) return false;
-    if (!picture.made_ || picture.canvasPicture_ != d.pictureOfCanvas) return false;
-    const auto dirty = [&](int tileRow, int tileColumn) {
-        return !picture.shown_ ||
-               d.tileClock[std::size_t(tileRow) * std::size_t(d.tilesW) + std::size_t(tileColumn)] > picture.shownAt_;
-    };
-    const std::vector<TPicture::Run>& runs = picture.runs_;
-    const int firstTile = picture.deviceLeft_ >> Impl::kTileShift;
-    const int lastTile = (picture.deviceRight_ - 1) >> Impl::kTileShift;
-    for (std::size_t i = 0; i < runs.size();) {
-        // A band of tile rows: the runs in it, cut to the tiles written over.
-        const int band = runs[i].y >> Impl::kTileShift;
-        std::size_t end = i;
-        while (end < runs.size() && (runs[end].y >> Impl::kTileShift) == band) ++end;
-        for (int tile = firstTile; tile <= lastTile;) {
-            if (!dirty(band, tile)) {
-                ++tile;
-                continue;
-            }
-            int past = tile + 1;
-            while (past <= lastTile && dirty(band, past)) ++past;
-            const int x1 = tile << Impl::kTileShift, x2 = past << Impl::kTileShift;
-            for (std::size_t r = i; r < end; ++r) {
-                const TPicture::Run& run = runs[r];
-                const int a = std::max(x1, run.x), b = std::min(x2, run.x + run.length);
-                if (a < b) d.copyRow(run.y, a, b, picture.pixels_.data() + run.offset + (a - run.x));
-            }
-            tile = past;
-        }
-        i = end;
+    const bool current = picture.made_ && picture.canvasPicture_ == d.pictureOfCanvas;
+    // Right after another picture copied in whole: both are written now.
+    TPicture* under = current && !d.clipOn && d.pendingPicture != &picture ? d.pendingPicture : nullptr;
+    if (under != nullptr) {
+        d.pendingPicture = nullptr;
+        under->pendingOn_ = nullptr;
     }
-    if (!d.clipOn) {
-        picture.shown_ = true;
-        picture.shownAt_ = d.clock;
+    if (!d.begin()) return false;
+    if (!current) return false;
+    if (under != nullptr) {
+        d.copyPicture(*under, &picture);
+        // Then this one, a tick later: the one under it no longer holds
+        // the tiles it covers.
+        d.tick();
+        d.copyPicture(picture, nullptr);
+        d.markTiles(picture.deviceLeft_, picture.deviceRight_ - 1, picture.deviceTop_, picture.deviceBottom_ - 1);
+    } else if (!d.clipOn && !d.taking) {
+        // Written when something comes next; the change is its box.
+        d.pendingPicture = &picture;
+        picture.pendingOn_ = this;
+        d.tx1 = picture.deviceLeft_, d.tx2 = picture.deviceRight_;
+        d.ty1 = picture.deviceTop_, d.ty2 = picture.deviceBottom_;
+    } else {
+        d.copyPicture(picture, nullptr);
     }
     d.changed();
     return true;
+}
+
+void TCanvas::writePendingPicture() {
+    if (impl_->pendingPicture != nullptr) impl_->copyPendingPicture();
 }
 
 std::uint64_t TCanvas::operationsDone() const { return impl_->operations; }

@@ -27,8 +27,15 @@ struct TBrush {
 // What a run of drawing operations wrote in part of a canvas, kept to be
 // copied back in place of drawing it all again (TCanvas::DrawPicture).
 // Good for the canvas it was taken on until that canvas changes its size.
+class TCanvas;
+
 class TPicture {
 public:
+    TPicture() = default;
+    ~TPicture();
+    TPicture(const TPicture&) = delete;
+    TPicture& operator=(const TPicture&) = delete;
+
     bool made() const { return made_; }
     void clear();
     // The client pixels around what it holds.
@@ -52,6 +59,7 @@ private:
     std::uint32_t shownAt_ = 0;             // the canvas's clock when last copied in whole
     bool shown_ = false;
     bool made_ = false;
+    TCanvas* pendingOn_ = nullptr;  // the canvas that is to write it yet
 };
 
 class TCanvas {
@@ -162,6 +170,8 @@ private:
         return buf;
     }
     void polygonPoints(const TPoint* points, int lastIndex, bool closedAndFilled);
+    friend class TPicture;
+    void writePendingPicture();
     void writeText(const TTextJob& job);
 
     struct Impl;

@@ -729,3 +729,71 @@ TEST_F(CanvasPictureTest, CoversWhatLiesWithinAPixelOfTheInnerPicture) {
 
 }  // namespace
 }  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// A second run over the first, as the empty slots lie over the frame.
+void slotsLikeRun(TCanvas& c) {
+    c.Pen = TPen{clSilver, 1, PenStyle::Dash};
+    c.Brush = TBrush{clWhite, BrushStyle::Solid};
+    c.Ellipse(50, 40, 120, 90);
+    const TPoint slot[4] = {{60, 45}, {95, 45}, {100, 70}, {55, 70}};
+    c.Polygon(slot, 3);
+}
+
+// A picture copied in is written when the next operation or read comes, or
+// together with a second picture copied straight over it: either way every
+// drawing and every read sees the two runs as drawn one after the other.
+TEST_F(CanvasPictureTest, PictureOverAPictureIsBothRunsInTurn) {
+    TCanvas drawn;
+    drawn.setSize(200, 120);
+    drawn.Brush = TBrush{kPaper, BrushStyle::Solid};
+    drawn.Pen.style = PenStyle::Clear;
+    drawn.Rectangle(0, 0, 200, 120);
+    TPicture frame, slots;
+    ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
+    frameLikeRun(canvas);
+    ASSERT_TRUE(canvas.EndPicture(frame));
+    ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
+    slotsLikeRun(canvas);
+    ASSERT_TRUE(canvas.EndPicture(slots));
+    frameLikeRun(drawn);
+    slotsLikeRun(drawn);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        for (TCanvas* c : {&canvas, &drawn}) scribble(*c, round);
+        ASSERT_TRUE(canvas.DrawPicture(frame));
+        frameLikeRun(drawn);
+        switch (round) {
+            case 0:  // read at once
+                EXPECT_EQ(canvas.Pixel(100, 60), drawn.Pixel(100, 60));
+                break;
+            case 1:  // a flood fill reads what the frame left
+                for (TCanvas* c : {&canvas, &drawn}) {
+                    c->Brush = TBrush{clYellow, BrushStyle::Solid};
+                    c->FloodFill(135, 80, clRed);
+                }
+                break;
+            default: break;
+        }
+        ASSERT_TRUE(canvas.DrawPicture(slots));
+        slotsLikeRun(drawn);
+        EXPECT_EQ(pixelsOf(canvas), pixelsOf(drawn));
+    }
+    {
+        TPicture gone;
+        ASSERT_TRUE(canvas.BeginPicture(TRect{0, 0, 200, 120}));
+        scribble(canvas, 5);
+        ASSERT_TRUE(canvas.EndPicture(gone));
+        scribble(drawn, 5);
+        frameLikeRun(canvas);
+        frameLikeRun(drawn);
+        ASSERT_TRUE(canvas.DrawPicture(gone));
+        scribble(drawn, 5);
+    }  // a picture that goes is written first
+    EXPECT_EQ(pixelsOf(canvas), pixelsOf(drawn));
+}
+
+}  // namespace
+}  // namespace quorvel::test
