@@ -23,7 +23,15 @@ namespace {
 constexpr int kHatchSpacing = 8;
 
 // The kinds of shape the canvas remembers, the first value of their keys.
-enum ShapeKind : std::int32_t { kRoundRectShape, kEllipseShape, kArcShape, kChordShape, kPolygonShape, kPolylineShape };
+enum ShapeKind : std::int32_t {
+    kRoundRectShape,
+    kEllipseShape,
+    kArcShape,
+    kChordShape,
+    kPolygonShape,
+    kPolylineShape,
+    kLineShape
+};
 constexpr int kMaxCurvePoints = 400;
 
 using Rgb32 = std::uint32_t;  // 0xFFRRGGBB
@@ -1029,8 +1037,11 @@ void TCanvas::LineTo(int x, int y) {
     if (!d.begin() || Pen.style == PenStyle::Clear) return;
     // The end point too: outlines the game closes with a flood fill meet
     // there, and a missing corner pixel would let the fill out.
-    int dashStep = 0;
-    d.line(from, d.penPos, Pen, true, dashStep);
+    const std::int32_t key[] = {kLineShape, from.x(), from.y(), x, y, Pen.width, int(Pen.style)};
+    d.rememberedShape(key, int(std::size(key)), Pen, Brush, [&] {
+        int dashStep = 0;
+        d.line(from, d.penPos, Pen, true, dashStep);
+    });
     d.changed();
 }
 
