@@ -105,7 +105,7 @@ void BM_PlayGoDrawing(benchmark::State& state) {
     double written = 0, changed = 0;
     std::vector<Board> boards;
     game->newDeal();  // the first GO of a layout draws what later ones copy
-    game->deliverPendingPaint();
+    game->paintWindowNow();
     for (int i = 0; i < 2 * kGoBoards; ++i) {
         const std::vector<std::uint32_t> before = canvasCopy(*game);
         const std::uint64_t writtenBefore = game->Canvas.pixelsWritten();
@@ -114,7 +114,7 @@ void BM_PlayGoDrawing(benchmark::State& state) {
         const std::vector<std::uint32_t> after = canvasCopy(*game);
         for (std::size_t p = 0; p < after.size(); ++p) changed += before[p] != after[p];
         if (int(boards.size()) < kGoBoards) boards.push_back(game->board);
-        game->deliverPendingPaint();  // the labels' damage, as the window's paint would
+        game->paintWindowNow();  // the labels' damage, as the window's paint would
     }
     std::size_t i = 0;
     for (auto _ : state) {

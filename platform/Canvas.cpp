@@ -347,7 +347,9 @@ struct TCanvas::Impl {
             const int band = runs[i].y >> kTileShift;
             std::size_t end = i;
             while (end < runs.size() && (runs[end].y >> kTileShift) == band) ++end;
-            for (int tile = firstTile; tile <= lastTile;) {
+            // A paint of damage copies a few small boxes of it.
+            const bool meetsClip = (band + 1) << kTileShift > wy1 && band << kTileShift < wy2;
+            for (int tile = std::max(firstTile, wx1 >> kTileShift); meetsClip && tile <= lastTile && tile << kTileShift < wx2;) {
                 if (!dirty(band, tile)) {
                     ++tile;
                     continue;

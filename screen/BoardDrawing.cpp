@@ -172,9 +172,10 @@ void TJForm::drawBaseOutlines() {
     if (onFreshFrame && keptBaseSlots_.key == key && Canvas.DrawPicture(keptBaseSlots_.picture)) return;
     const bool taking = onFreshFrame && Canvas.BeginPicture(asBox(boardRect, 0));
     drawBaseSlots();
+    if (!taking) return;  // a paint of damage: the picture stays for the next GO
     keptBaseSlots_.key = key;
-    if (!taking || !Canvas.EndPicture(keptBaseSlots_.picture) ||
-        !keptFrame_.picture.covers(keptBaseSlots_.picture) || !fillsStartIn(keptBaseSlots_.picture.box()))
+    if (!Canvas.EndPicture(keptBaseSlots_.picture) || !keptFrame_.picture.covers(keptBaseSlots_.picture) ||
+        !fillsStartIn(keptBaseSlots_.picture.box()))
         keptBaseSlots_.picture.clear();
 }
 
