@@ -93,11 +93,19 @@ constexpr long kWorstScanGos = 1000000;
 constexpr int kWorstCandidates = 24;
 constexpr int kWorstRepeats = 15;  // odd: the median is one repetition's time
 
+// All a GO deals from: the engine (its working state and tables), where
+// the layout scan resumes, and the board.
+struct GoStart {
+    quorvel::DealEngine deals{};
+    quorvel::SequenceResume resume{};
+    quorvel::Board board{};
+};
+
 struct SlowGo {
     double us = 0;
     long index = 0;
-    std::array<std::int32_t, 6> before{};  // the working state the GO started from
-    std::array<std::int32_t, 6> after{};   // and the one it left
+    GoStart before{};
+    std::array<std::int32_t, 6> after{};  // the working state it left
 };
 
 void BM_GoWorstOfFirstMillion(benchmark::State& state) {
@@ -115,7 +123,7 @@ void BM_GoWorstOfFirstMillion(benchmark::State& state) {
         for (long i = 0; i < kWorstScanGos; ++i) {
             SlowGo go;
             go.index = i;
-            game.deals.workingState(n, go.before.data());
+            go.before = GoStart{game.deals, quorvel::sequenceResume(n), game.board};
             const auto start = std::chrono::steady_clock::now();
             game.newDeal();
             go.us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
@@ -131,7 +139,9 @@ void BM_GoWorstOfFirstMillion(benchmark::State& state) {
         for (const SlowGo& go : slowest) {
             std::vector<double> times;
             for (int r = 0; r < kWorstRepeats; ++r) {
-                game.deals.loadRecord(n, go.before.data());
+                game.deals = go.before.deals;
+                quorvel::sequenceResume(n) = go.before.resume;
+                game.board = go.before.board;
                 const auto start = std::chrono::steady_clock::now();
                 game.newDeal();
                 times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());

@@ -100,7 +100,8 @@ void TJForm::drawBoardFrame() {
         keptFrame_.key = key;
         if (!taking || !Canvas.EndPicture(keptFrame_.picture)) keptFrame_.picture.clear();
     }
-    frameDoneAt_ = Canvas.operationsDone();
+    // Drawn whole, the frame is what the empty slots may be drawn over.
+    frameDoneAt_ = Canvas.clipped() ? ~std::uint64_t(0) : Canvas.operationsDone();
 
     ZLabel.setCaption("Z");
     XLabel.setCaption("X");
