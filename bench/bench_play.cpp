@@ -17,6 +17,7 @@
 #include "platform/Application.h"
 #include "headless/Recorders.h"
 #include "platform/Sound.h"
+#include "platform/Zoom.h"
 
 namespace {
 
@@ -28,8 +29,9 @@ constexpr int kMaxDealsTried = 200;
 int screenWidthFor(int screenHeight) { return screenHeight * 16 / 9; }
 
 // A game of size n in a maximised window on a screen `screenHeight` high,
-// just dealt, sound off.
-std::unique_ptr<TJForm> dealtGame(int n, int screenHeight) {
+// just dealt, sound off; at zoom 1, or shown at the players' zoom, the
+// largest that fits the design to the screen.
+std::unique_ptr<TJForm> dealtGame(int n, int screenHeight, bool fitted = false) {
     static int argc = 1;
     static char name[] = "bench_play";
     static char* argv[] = {name, nullptr};
@@ -39,9 +41,11 @@ std::unique_ptr<TJForm> dealtGame(int n, int screenHeight) {
     const int width = screenWidthFor(screenHeight);
     platform::setScreenSize(width, screenHeight);
     resetSequenceResume();
+    platform::setZoom(fitted ? platform::kZoomFit : platform::kZoomOne);
     auto game = std::make_unique<TJForm>(GameOptions{});
     game->soundOn = 0;
-    game->headlessResize(width, screenHeight - platform::TForm::kFrameHeight, platform::WindowState::Maximized);
+    if (fitted) game->showWindow();
+    else game->headlessResize(width, screenHeight - platform::TForm::kFrameHeight, platform::WindowState::Maximized);
     game->changeGameSize(n);
     game->newDeal();
     game->paintNow();
@@ -92,12 +96,14 @@ std::vector<std::uint32_t> canvasCopy(const TJForm& game) {
 // The drawing a GO does once its deal is found (the board's frame, then the
 // dealt board), over deals taken in turn from consecutive GOs; the search
 // is left out (BM_GoTenThousandDeals has it). Beside it, over real GOs: the
-// device pixels the GO wrote and the pixels that differ after it.
+// device pixels the GO wrote and the pixels that differ after it. At zoom
+// 1 and at the players' fitted zoom.
 void BM_PlayGoDrawing(benchmark::State& state) {
     const int n = int(state.range(0));
     const int shapeArg = int(state.range(1));
     const int screenHeight = int(state.range(2));
-    auto game = dealtGame(n, screenHeight);
+    const bool fitted = state.range(3) != 0;
+    auto game = dealtGame(n, screenHeight, fitted);
     game->shape = static_cast<std::uint8_t>(shapeArg);
     game->spotsOn = 1;
     game->hintsOn = 1;
@@ -124,8 +130,12 @@ void BM_PlayGoDrawing(benchmark::State& state) {
     }
     state.counters["written_px"] = written / (2 * kGoBoards);
     state.counters["changed_px"] = changed / (2 * kGoBoards);
-    label(state, n, screenHeight,
-          shapeArg == kPyramids ? "GO drawing, pyramids" : shapeArg == kBlocks ? "GO drawing, blocks" : "GO drawing, cylinders");
+    const char* shapeName = shapeArg == kPyramids ? "pyramids" : shapeArg == kBlocks ? "blocks" : "cylinders";
+    char what[64];
+    std::snprintf(what, sizeof what, "GO drawing, %s%s", shapeName, fitted ? ", zoom fit" : "");
+    label(state, n, screenHeight, what);
+    state.counters["zoom"] = game->Canvas.pixels().ratio;
+    platform::setZoom(platform::kZoomOne);
 }
 
 // The first pair of columns, in the player's order, between which the
@@ -212,6 +222,13 @@ void fullPaintArgs(benchmark::internal::Benchmark* b) {
             for (int shape : {kPyramids, kBlocks, kCylinders}) b->Args({n, shape, height});
 }
 
+void goDrawingArgs(benchmark::internal::Benchmark* b) {
+    for (int fitted : {0, 1})
+        for (int height : {1080, 2160})
+            for (int n : {3, 4, 5})
+                for (int shape : {kPyramids, kBlocks, kCylinders}) b->Args({n, shape, height, fitted});
+}
+
 void playArgs(benchmark::internal::Benchmark* b) {
     for (int height : {1080, 2160})
         for (int n : {3, 4, 5}) b->Args({n, height});
@@ -225,7 +242,7 @@ void medianOfFiveMeans(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_PlayFullPaint)->Apply(fullPaintArgs)->Apply(medianOfFiveMeans)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayGoDrawing)->Apply(fullPaintArgs)->Apply(medianOfFiveMeans)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayGoDrawing)->Apply(goDrawingArgs)->Apply(medianOfFiveMeans)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayStackMove)
     ->Apply(playArgs)
     ->Apply(medianOfFiveMeans)

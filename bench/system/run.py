@@ -769,20 +769,21 @@ def main():
     if worst:
         notes.append(f"true worst GO: deal {worst['worst_deal']:.0f} of size 5 (timed once in the scan: "
                      f"{worst['scan_worst_us'] / 1000:.2f} ms)")
-    for height in (1080, 2160):
-        for shape, name in ((0, "pyramids"), (1, "blocks"), (2, "cylinders")):
-            vals = [bench.get(f"BM_PlayGoDrawing/{n}/{shape}/{height}") for n in SIZES]
-            rows.append((f"GO drawing in process, {name}", f"{height}p",
-                         [cell(v["real_ms"] if v else None, "us", GO_DRAWING_MS) for v in vals], "-",
-                         f"< {GO_DRAWING_MS:g} ms"))
-            cells = []
-            for v in vals:
-                ratio = v["written_px"] / v["changed_px"] if v and v.get("changed_px") else None
-                cells.append("n/a" if ratio is None else
-                             f"{v['written_px'] / 1000:.0f}k / {v['changed_px'] / 1000:.0f}k = {ratio:.1f} x" +
-                             verdict(ratio, GO_WRITTEN_RATIO))
-            rows.append((f"GO pixels written / changed, {name}", f"{height}p", cells, "-",
-                         f"<= {GO_WRITTEN_RATIO:g} x"))
+    for fitted, zoom in ((0, ""), (1, ", zoom fit")):
+        for height in (1080, 2160):
+            for shape, name in ((0, "pyramids"), (1, "blocks"), (2, "cylinders")):
+                vals = [bench.get(f"BM_PlayGoDrawing/{n}/{shape}/{height}/{fitted}") for n in SIZES]
+                rows.append((f"GO drawing in process, {name}{zoom}", f"{height}p",
+                             [cell(v["real_ms"] if v else None, "us", GO_DRAWING_MS) for v in vals], "-",
+                             f"< {GO_DRAWING_MS:g} ms"))
+                cells = []
+                for v in vals:
+                    ratio = v["written_px"] / v["changed_px"] if v and v.get("changed_px") else None
+                    cells.append("n/a" if ratio is None else
+                                 f"{v['written_px'] / 1000:.0f}k / {v['changed_px'] / 1000:.0f}k = {ratio:.1f} x" +
+                                 verdict(ratio, GO_WRITTEN_RATIO))
+                rows.append((f"GO pixels written / changed, {name}{zoom}", f"{height}p", cells, "-",
+                             f"<= {GO_WRITTEN_RATIO:g} x"))
     for height in (1080, 2160):
         for shape, name in ((0, "pyramids"), (1, "blocks"), (2, "cylinders")):
             vals = [bench.get(f"BM_PlayFullPaint/{n}/{shape}/{height}") for n in SIZES]
