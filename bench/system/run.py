@@ -41,8 +41,9 @@ How the figures are taken:
 - Pixels sent per GO: the area of the pictures sent over the 1,000 GOs, per
   GO, beside the window's area: a GO redraws the board, not the window.
 - GO drawing, in process: the board's frame and the dealt board drawn over
-  deals of consecutive GOs; beside it, over real GOs, the device pixels the
-  GO wrote (the canvas counts them) and the pixels that differ after it.
+  deals of consecutive GOs, at zoom 1 and at the players' fitted zoom;
+  beside it, over real GOs, the device pixels the GO wrote (the canvas
+  counts them) and the pixels that differ after it.
 - True worst GO: the first 1,000,000 GOs of size 5 timed once each, the
   slowest re-timed from their starting state, the worst median kept.
 - Medians over paired runs: the machine is shared. The in-process figures
