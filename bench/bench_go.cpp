@@ -82,3 +82,88 @@ void BM_GoTenThousandDeals(benchmark::State& state) {
 BENCHMARK(BM_GoTenThousandDeals)->Arg(3)->Arg(4)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The true worst GO of size 5 over the first 1,000,000 from the default
+// records: every GO timed once, the slowest few then re-timed from the
+// state they started in, each the median of its repetitions (a timing once
+// is as likely a preemption as a hard deal), and the worst median kept.
+constexpr long kWorstScanGos = 1000000;
+constexpr int kWorstCandidates = 24;
+constexpr int kWorstRepeats = 15;  // odd: the median is one repetition's time
+
+// All a GO deals from: the engine (its working state and tables), where
+// the layout scan resumes, and the board.
+struct GoStart {
+    quorvel::DealEngine deals{};
+    quorvel::SequenceResume resume{};
+    quorvel::Board board{};
+};
+
+struct SlowGo {
+    double us = 0;
+    long index = 0;
+    GoStart before{};
+    std::array<std::int32_t, 6> after{};  // the working state it left
+};
+
+void BM_GoWorstOfFirstMillion(benchmark::State& state) {
+    ensureApplication();
+    const int n = int(state.range(0));
+    double worst = 0, scanWorst = 0;
+    long worstIndex = -1;
+    for (auto _ : state) {
+        quorvel::resetSequenceResume();
+        quorvel::TJForm game(quorvel::GameOptions{});
+        game.changeGameSize(n);
+        game.soundOn = 0;
+        game.Canvas.setSize(0, 0);
+        std::vector<SlowGo> slowest;  // slowest first
+        for (long i = 0; i < kWorstScanGos; ++i) {
+            SlowGo go;
+            go.index = i;
+            go.before = GoStart{game.deals, quorvel::sequenceResume(n), game.board};
+            const auto start = std::chrono::steady_clock::now();
+            game.newDeal();
+            go.us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            platform::clearRecordedSounds();
+            game.deals.workingState(n, go.after.data());
+            if (int(slowest.size()) == kWorstCandidates && go.us <= slowest.back().us) continue;
+            slowest.insert(std::upper_bound(slowest.begin(), slowest.end(), go,
+                                            [](const SlowGo& a, const SlowGo& b) { return a.us > b.us; }),
+                           go);
+            if (int(slowest.size()) > kWorstCandidates) slowest.pop_back();
+        }
+        scanWorst = slowest.empty() ? 0 : slowest.front().us;
+        for (const SlowGo& go : slowest) {
+            std::vector<double> times;
+            for (int r = 0; r < kWorstRepeats; ++r) {
+                game.deals = go.before.deals;
+                quorvel::sequenceResume(n) = go.before.resume;
+                game.board = go.before.board;
+                const auto start = std::chrono::steady_clock::now();
+                game.newDeal();
+                times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+                platform::clearRecordedSounds();
+                std::array<std::int32_t, 6> after{};
+                game.deals.workingState(n, after.data());
+                if (after != go.after) {
+                    state.SkipWithError("a GO started again from its state dealt another game");
+                    return;
+                }
+            }
+            std::nth_element(times.begin(), times.begin() + kWorstRepeats / 2, times.end());
+            if (times[kWorstRepeats / 2] > worst) {
+                worst = times[kWorstRepeats / 2];
+                worstIndex = go.index;
+            }
+        }
+    }
+    state.counters["worst_us"] = worst;
+    state.counters["worst_deal"] = double(worstIndex);
+    state.counters["scan_worst_us"] = scanWorst;
+}
+BENCHMARK(BM_GoWorstOfFirstMillion)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,21 +1,24 @@
 // What a player waits for inside the program, per size and per window size
 // (a maximised window on a 1920 x 1080 and on a 3840 x 2160 screen), sound
 // off: a full paint of the window (the board and the labels over it) in each
-// shape, one stack move, and one click that sends every free block up with
-// the animation drawn to its end. bench/system/run.py reads these cases by
-// name and sets them against their budgets.
+// shape, the drawing of a GO, one stack move, and one click that sends every
+// free block up with the animation drawn to its end. bench/system/run.py
+// reads these cases by name and sets them against their budgets.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "game/QuorvelUnit.h"
 #include "platform/Application.h"
 #include "desktop/OffscreenFrontEnd.h"
 #include "headless/Recorders.h"
 #include "platform/Sound.h"
+#include "platform/Zoom.h"
 
 namespace {
 
@@ -27,8 +30,9 @@ constexpr int kMaxDealsTried = 200;
 int screenWidthFor(int screenHeight) { return screenHeight * 16 / 9; }
 
 // A game of size n in a maximised window on a screen `screenHeight` high,
-// just dealt, sound off.
-std::unique_ptr<TJForm> dealtGame(int n, int screenHeight) {
+// just dealt, sound off; at zoom 1, or shown at the players' zoom, the
+// largest that fits the design to the screen.
+std::unique_ptr<TJForm> dealtGame(int n, int screenHeight, bool fitted = false) {
     static int argc = 1;
     static char name[] = "bench_play";
     static char* argv[] = {name, nullptr};
@@ -38,9 +42,11 @@ std::unique_ptr<TJForm> dealtGame(int n, int screenHeight) {
     const int width = screenWidthFor(screenHeight);
     platform::setScreenSize(width, screenHeight);
     resetSequenceResume();
+    platform::setZoom(fitted ? platform::kZoomFit : platform::kZoomOne);
     auto game = std::make_unique<TJForm>(GameOptions{});
     game->soundOn = 0;
-    game->headlessResize(width, screenHeight - platform::TForm::kFrameHeight, platform::WindowState::Maximized);
+    if (fitted) game->showWindow();
+    else game->headlessResize(width, screenHeight - platform::TForm::kFrameHeight, platform::WindowState::Maximized);
     game->changeGameSize(n);
     game->newDeal();
     game->paintNow();
@@ -74,6 +80,63 @@ void BM_PlayFullPaint(benchmark::State& state) {
     }
     label(state, n, screenHeight,
           shapeArg == kPyramids ? "pyramids" : shapeArg == kBlocks ? "blocks" : "cylinders");
+}
+
+constexpr int kGoBoards = 8;
+
+// The canvas's pixels now.
+std::vector<std::uint32_t> canvasCopy(const TJForm& game) {
+    const platform::TPixels px = game.Canvas.pixels();
+    std::vector<std::uint32_t> copy(std::size_t(px.width) * std::size_t(px.height));
+    for (int y = 0; y < px.height; ++y)
+        std::memcpy(copy.data() + std::size_t(y) * std::size_t(px.width), px.bits + std::size_t(y) * std::size_t(px.stride),
+                    std::size_t(px.width) * sizeof(std::uint32_t));
+    return copy;
+}
+
+// The drawing a GO does once its deal is found (the board's frame, then the
+// dealt board), over deals taken in turn from consecutive GOs; the search
+// is left out (BM_GoTenThousandDeals has it). Beside it, over real GOs: the
+// device pixels the GO wrote and the pixels that differ after it. At zoom
+// 1 and at the players' fitted zoom.
+void BM_PlayGoDrawing(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const int shapeArg = int(state.range(1));
+    const int screenHeight = int(state.range(2));
+    const bool fitted = state.range(3) != 0;
+    auto game = dealtGame(n, screenHeight, fitted);
+    game->shape = static_cast<std::uint8_t>(shapeArg);
+    game->spotsOn = 1;
+    game->hintsOn = 1;
+    game->paintNow();
+    double written = 0, changed = 0;
+    std::vector<Board> boards;
+    game->newDeal();  // the first GO of a layout draws what later ones copy
+    game->paintWindowNow();
+    for (int i = 0; i < 2 * kGoBoards; ++i) {
+        const std::vector<std::uint32_t> before = canvasCopy(*game);
+        const std::uint64_t writtenBefore = game->Canvas.pixelsWritten();
+        game->newDeal();
+        written += double(game->Canvas.pixelsWritten() - writtenBefore);
+        const std::vector<std::uint32_t> after = canvasCopy(*game);
+        for (std::size_t p = 0; p < after.size(); ++p) changed += before[p] != after[p];
+        if (int(boards.size()) < kGoBoards) boards.push_back(game->board);
+        game->paintWindowNow();  // the labels' damage, as the window's paint would
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        game->board = boards[i++ % boards.size()];
+        game->drawBoardFrame();
+        game->drawDealtBoard();
+    }
+    state.counters["written_px"] = written / (2 * kGoBoards);
+    state.counters["changed_px"] = changed / (2 * kGoBoards);
+    const char* shapeName = shapeArg == kPyramids ? "pyramids" : shapeArg == kBlocks ? "blocks" : "cylinders";
+    char what[64];
+    std::snprintf(what, sizeof what, "GO drawing, %s%s", shapeName, fitted ? ", zoom fit" : "");
+    label(state, n, screenHeight, what);
+    state.counters["zoom"] = game->Canvas.pixels().ratio;
+    platform::setZoom(platform::kZoomOne);
 }
 
 // The first pair of columns, in the player's order, between which the
@@ -160,6 +223,13 @@ void fullPaintArgs(benchmark::internal::Benchmark* b) {
             for (int shape : {kPyramids, kBlocks, kCylinders}) b->Args({n, shape, height});
 }
 
+void goDrawingArgs(benchmark::internal::Benchmark* b) {
+    for (int fitted : {0, 1})
+        for (int height : {1080, 2160})
+            for (int n : {3, 4, 5})
+                for (int shape : {kPyramids, kBlocks, kCylinders}) b->Args({n, shape, height, fitted});
+}
+
 void playArgs(benchmark::internal::Benchmark* b) {
     for (int height : {1080, 2160})
         for (int n : {3, 4, 5}) b->Args({n, height});
@@ -173,6 +243,7 @@ void medianOfFiveMeans(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_PlayFullPaint)->Apply(fullPaintArgs)->Apply(medianOfFiveMeans)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayGoDrawing)->Apply(goDrawingArgs)->Apply(medianOfFiveMeans)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayStackMove)
     ->Apply(playArgs)
     ->Apply(medianOfFiveMeans)

@@ -1,6 +1,8 @@
 // The deal acceptance search. Depth first over levels 0 to 4, with a last
-// listing at level 5 that can still find a sixth move. It keeps no copy of
-// the board: stepping back lays the deal out again and replays the path.
+// listing at level 5 that can still find a sixth move. Each level keeps a
+// copy of the board it starts from (about a kilobyte) and steps back by
+// copying it: laying the deal out again and replaying the path cost a third
+// of the hardest searches.
 #include "core/DealSearch.h"
 
 #include <cstring>
@@ -12,16 +14,15 @@ namespace {
 // Levels whose moves are applied; the level after the last is only listed.
 constexpr int kLastAppliedLevel = 4;
 
-// Brings the board back to the state after the first `length` moves of the
-// path.
-void replayPath(DealSearch& search, Board& board, const DealEngine& deals, int length) {
-    deals.layOutDeal(board);
-    for (int j = 0; j < length; ++j)
-        search.applySearchMove(board, search.searchPath[j].from, search.searchPath[j].to);
+// Brings the board back to `start`, the state after the path's first
+// moves, of which `runMoves` moved runs. The trial moves stay counted in
+// movesMade, as they always were: the count goes on from where it is.
+void stepBack(Board& board, const Board& start, int runMoves) {
+    const std::int32_t moves = board.movesMade;
+    board = start;
+    board.movesMade = moves + runMoves;
 }
 
-// Tries the listed moves of `level` in order, the board standing after the
-// path's first `level` moves; true when a path has been found.
 // The position a run move leads to, worked out without making it: the run's
 // sizes and colours move, the flags stay where they are.
 void positionAfterRun(const Board& board, const std::uint8_t* before, const SearchMove& move,
@@ -87,7 +88,11 @@ bool lastRunFindsSixth(const Board& board, const SearchMove& move, SearchMove& s
     return false;
 }
 
-bool searchLevel(DealSearch& search, Board& board, const DealEngine& deals, int level) {
+// Tries the listed moves of `level` in order, the board standing after the
+// path's first `level` moves (`runMoves` of them runs); true when a path has
+// been found.
+bool searchLevel(DealSearch& search, Board& board, int level, int runMoves) {
+    const Board start = board;
     // Below the last applied level only a listing is left: cheaper to make
     // than to look up.
     const int depthLeft = kLastAppliedLevel - level;
@@ -132,7 +137,7 @@ bool searchLevel(DealSearch& search, Board& board, const DealEngine& deals, int 
             DealSearch::describePosition(board, position);
             if (const ExploredPosition* known = search.exploredAlready(position, depthLeft)) {
                 skip(*known);
-                replayPath(search, board, deals, level);
+                stepBack(board, start, runMoves);
                 continue;
             }
         }
@@ -140,17 +145,18 @@ bool searchLevel(DealSearch& search, Board& board, const DealEngine& deals, int 
         search.reachLevel = 0;
         search.listSearchMoves(board, level + 1);
         if (search.searchResult == 1) return true;
-        if (level < kLastAppliedLevel && searchLevel(search, board, deals, level + 1)) return true;
+        if (level < kLastAppliedLevel && searchLevel(search, board, level + 1, runMoves + (move.to >= 0 ? 1 : 0)))
+            return true;
         if (depthLeft > 0) search.rememberExplored(position, depthLeft, search.reachLevel - (level + 1));
         if (search.reachLevel < reachAbove) search.reachLevel = reachAbove;
-        replayPath(search, board, deals, level);
+        stepBack(board, start, runMoves);
     }
     return false;
 }
 
 }  // namespace
 
-void DealSearch::screenDeal(Board& board, const DealEngine& deals) {
+void DealSearch::screenDeal(Board& board, const DealEngine& /*deals*/) {
     deepestLevel = 0;
     reachLevel = 0;
     // A new generation forgets every position of earlier searches at once.
@@ -160,7 +166,7 @@ void DealSearch::screenDeal(Board& board, const DealEngine& deals) {
     }
     listSearchMoves(board, 0);
     if (searchResult == 1) return;
-    if (searchLevel(*this, board, deals, 0)) return;
+    if (searchLevel(*this, board, 0, 0)) return;
     searchResult = 0;
     searchPathLength = deepestLevel + 1;
 }

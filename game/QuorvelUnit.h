@@ -14,6 +14,7 @@
 //   deals/   DealActions.cpp (GO, Again, quick start, size change)
 //   screen/  Layout.cpp, Regions.cpp, BoardDrawing.cpp, CylinderDrawing.cpp
 //   shell/   WindowDesign.cpp, Settings.cpp, Commands.cpp, Messages.cpp
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -261,6 +262,20 @@ public:
 
 private:
     GameOptions options_;
+
+    // What every GO draws again unchanged, drawn once and copied in after
+    // (screen/BoardDrawing.cpp): a picture and the numbers its drawing read.
+    struct KeptPicture {
+        platform::TPicture picture;
+        std::array<int, 20> key{};
+    };
+    KeptPicture keptFrame_, keptBaseSlots_;
+    std::uint64_t frameDoneAt_ = ~std::uint64_t(0);  // the canvas's operation count after the frame
+    int layoutPasses_ = 0;
+    std::array<int, 20> frameKey() const;
+    void drawFrameShapes();
+    void drawBaseSlots();
+    bool fillsStartIn(const platform::TRect& r) const;
 };
 
 // The settings file of a program at `exePath`: its last extension replaced

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,17 @@ namespace platform {
 namespace {
 
 constexpr int kHatchSpacing = 8;
+
+// The kinds of shape the canvas remembers, the first value of their keys.
+enum ShapeKind : std::int32_t {
+    kRoundRectShape,
+    kEllipseShape,
+    kArcShape,
+    kChordShape,
+    kPolygonShape,
+    kPolylineShape,
+    kLineShape
+};
 constexpr int kMaxCurvePoints = 400;
 
 using Rgb32 = std::uint32_t;  // 0xFFRRGGBB
@@ -66,6 +78,7 @@ struct TCanvas::Impl {
     TRect lastChange{};
     void* hookContext = nullptr;
     Point penPos;
+    std::uint64_t written = 0;  // device pixels written, over the canvas's life
 
     Rgb32* bits = nullptr;
     int stride = 0;  // pixels per line
@@ -77,6 +90,7 @@ struct TCanvas::Impl {
     TBoxList clip;
     struct DeviceBox {
         int x1, y1, x2, y2;
+        bool empty() const { return x1 >= x2 || y1 >= y2; }
     };
     DeviceBox writable[TBoxList::kCapacity] = {};
     int writableCount = 0;
@@ -116,9 +130,11 @@ struct TCanvas::Impl {
     Rgb32 pendingColour = 0;
     std::vector<Rgb32> patternRow;  // a device row, made with the picture
     void settle() const {
+        if (pendingPicture != nullptr) const_cast<Impl*>(this)->copyPendingPicture();
         if (!fillPending) return;
         fillPending = false;
         std::fill(store.data(), store.data() + std::size_t(devW) * std::size_t(devH), pendingColour);
+        const_cast<Impl*>(this)->written += std::size_t(devW) * std::size_t(devH);
     }
     // What was drawn stays where it was, in the same memory at the new
     // width: a wider picture moves its lines from the last, a narrower one
@@ -162,7 +178,11 @@ struct TCanvas::Impl {
     // fill in with its own (box() sees to it); any other writes it first.
     bool begin(bool takesPendingFill = false) {
         if (store.empty()) return false;
+        if (pendingPicture != nullptr) copyPendingPicture();
         if (!takesPendingFill) settle();
+        ++operations;
+        tick();
+        if (taking && clipOn) takingSpoiled = true;
         bits = store.data();
         stride = devW;
         tx1 = ty1 = 0;
@@ -191,6 +211,12 @@ struct TCanvas::Impl {
     }
     // Device pixels [x1, x2] x [y1, y2] were written.
     void touch(int x1, int x2, int y1, int y2) {
+        markTiles(x1, x2, y1, y2);
+        if (taking) {
+            taken = taken.empty() ? DeviceBox{x1, y1, x2 + 1, y2 + 1}
+                                  : DeviceBox{std::min(taken.x1, x1), std::min(taken.y1, y1),
+                                              std::max(taken.x2, x2 + 1), std::max(taken.y2, y2 + 1)};
+        }
         if (tx1 >= tx2) {
             tx1 = x1, tx2 = x2 + 1, ty1 = y1, ty2 = y2 + 1;
             return;
@@ -203,19 +229,23 @@ struct TCanvas::Impl {
     // Tells the owner that an operation ran, and notes what it wrote, in
     // client pixels.
     void changed() {
-        if (tx1 >= tx2) {
-            lastChange = TRect{};
-        } else {
-            const int left = toLogical(tx1), top = toLogical(ty1);
-            const int right = dpr == 1.0 ? tx2 : int(std::ceil(tx2 / dpr));
-            const int bottom = dpr == 1.0 ? ty2 : int(std::ceil(ty2 / dpr));
-            lastChange = TRect{left, top, right - left, bottom - top};
-        }
-        if (hook) hook(hookContext);
+        lastChange = clientBox(DeviceBox{tx1, ty1, tx2, ty2});
+        // A picture being taken shows once, when it is done.
+        if (hook && !taking) hook(hookContext);
     }
     void changed(const TRect& area) {
         lastChange = area;
+        markTiles(toDevice(area.left), toDevice(double(area.left) + area.width) - 1, toDevice(area.top),
+                  toDevice(double(area.top) + area.height) - 1);
         if (hook) hook(hookContext);
+    }
+    // The client pixels that show device pixels [x1, x2) x [y1, y2).
+    TRect clientBox(const DeviceBox& k) const {
+        if (k.x1 >= k.x2 || k.y1 >= k.y2) return TRect{};
+        const int left = toLogical(k.x1), top = toLogical(k.y1);
+        const int right = dpr == 1.0 ? k.x2 : int(std::ceil(k.x2 / dpr));
+        const int bottom = dpr == 1.0 ? k.y2 : int(std::ceil(k.y2 / dpr));
+        return TRect{left, top, right - left, bottom - top};
     }
 
     int deviceW() const { return devW; }
@@ -251,10 +281,293 @@ struct TCanvas::Impl {
         return false;
     }
 
+
+
+    // ---- Pictures --------------------------------------------------------------
+    //
+    // The canvas in tiles of 16 x 16 device pixels, each with the clock of
+    // the last operation that wrote it: a picture copied in again skips
+    // the tiles nothing has written since it was last copied in whole.
+    static constexpr int kTileShift = 4;
+    std::vector<std::uint32_t> tileClock;
+    int tilesW = 0;
+    std::uint32_t clock = 1;            // a tick for every operation
+    std::uint64_t operations = 0;
+    std::uint64_t pictureOfCanvas = 1;  // a new one at every size
+    // A picture being taken: the area's pixels have their alpha cleared,
+    // and every write makes it opaque again, so the pixels written are the
+    // opaque ones when it ends.
+    bool taking = false;
+    bool takingSpoiled = false;
+    DeviceBox takingArea{};
+    DeviceBox taken{};  // around what the operations wrote
+
+    void tick() {
+        if (++clock != 0) return;
+        // Once in four billion operations: every picture is taken anew.
+        std::fill(tileClock.begin(), tileClock.end(), 0);
+        clock = 1;
+        ++pictureOfCanvas;
+    }
+    void makeTiles() {
+        tilesW = (devW + (1 << kTileShift) - 1) >> kTileShift;
+        const int tilesH = (devH + (1 << kTileShift) - 1) >> kTileShift;
+        tileClock.assign(std::size_t(tilesW) * std::size_t(tilesH), clock);
+        ++pictureOfCanvas;
+    }
+    void markTiles(int x1, int x2, int y1, int y2) {
+        x1 = std::max(x1, 0), y1 = std::max(y1, 0);
+        x2 = std::min(x2, devW - 1), y2 = std::min(y2, devH - 1);
+        if (tileClock.empty() || x1 > x2 || y1 > y2) return;
+        for (int ty = y1 >> kTileShift; ty <= y2 >> kTileShift; ++ty) {
+            std::uint32_t* tiles = &tileClock[std::size_t(ty) * std::size_t(tilesW)];
+            std::fill(tiles + (x1 >> kTileShift), tiles + (x2 >> kTileShift) + 1, clock);
+        }
+    }
+    void setAreaAlpha(const DeviceBox& k, bool opaqueAgain) {
+        for (int y = k.y1; y < k.y2; ++y) {
+            Rgb32* line = store.data() + std::size_t(y) * std::size_t(devW);
+            for (int x = k.x1; x < k.x2; ++x) line[x] = opaqueAgain ? line[x] | 0xFF000000u : line[x] & 0xFFFFFFu;
+        }
+    }
+    // Ends the taking of a picture, and shows what its operations drew.
+    void stopTaking() {
+        if (!taking) return;
+        setAreaAlpha(takingArea, true);
+        taking = false;
+        lastChange = clientBox(taken);
+        if (hook) hook(hookContext);
+    }
+    // A picture copied in whole but not written yet: the frame of a board
+    // is copied, and then at once the empty slots over it. Whatever comes
+    // next, or reads the canvas, writes it first; a second picture copied
+    // straight after is written with it, each pixel once, in the last of
+    // its two values.
+    TPicture* pendingPicture = nullptr;
+
+    void copyPendingPicture() {
+        TPicture* p = pendingPicture;
+        pendingPicture = nullptr;
+        p->pendingOn_ = nullptr;
+        wholeCanvasWritable();
+        copyPicture(*p, nullptr);
+    }
+    void wholeCanvasWritable() {
+        bits = store.data();
+        stride = devW;
+        writableCount = 1;
+        writable[0] = DeviceBox{0, 0, devW, devH};
+        wx1 = wy1 = 0;
+        wx2 = devW, wy2 = devH;
+    }
+    // The dirty tiles of `picture` copied in, leaving out the pixels that
+    // `over` holds (it is copied in next).
+    void copyPicture(TPicture& picture, const TPicture* over) {
+        const auto dirty = [&](int tileRow, int tileColumn) {
+            return !picture.shown_ ||
+                   tileClock[std::size_t(tileRow) * std::size_t(tilesW) + std::size_t(tileColumn)] > picture.shownAt_;
+        };
+        const std::vector<TPicture::Run>& runs = picture.runs_;
+        const int firstTile = picture.deviceLeft_ >> kTileShift;
+        const int lastTile = (picture.deviceRight_ - 1) >> kTileShift;
+        for (std::size_t i = 0; i < runs.size();) {
+            // A band of tile rows: the runs in it, cut to the tiles written over.
+            const int band = runs[i].y >> kTileShift;
+            std::size_t end = i;
+            while (end < runs.size() && (runs[end].y >> kTileShift) == band) ++end;
+            // A paint of damage copies a few small boxes of it.
+            const bool meetsClip = (band + 1) << kTileShift > wy1 && band << kTileShift < wy2;
+            for (int tile = std::max(firstTile, wx1 >> kTileShift); meetsClip && tile <= lastTile && tile << kTileShift < wx2;) {
+                if (!dirty(band, tile)) {
+                    ++tile;
+                    continue;
+                }
+                int past = tile + 1;
+                while (past <= lastTile && dirty(band, past)) ++past;
+                const int x1 = tile << kTileShift, x2 = past << kTileShift;
+                for (std::size_t r = i; r < end; ++r) {
+                    const TPicture::Run& run = runs[r];
+                    const int a = std::max(x1, run.x), b = std::min(x2, run.x + run.length);
+                    if (a < b) copyRowAround(run.y, a, b, picture.pixels_.data() + run.offset + (a - run.x), over);
+                }
+                tile = past;
+            }
+            i = end;
+        }
+        if (!clipOn) {
+            picture.shown_ = true;
+            picture.shownAt_ = clock;
+        }
+    }
+    // copyRow for the pixels of [x1, x2) that `over` does not hold.
+    void copyRowAround(int y, int x1, int x2, const Rgb32* from, const TPicture* over) {
+        if (over == nullptr || y < over->deviceTop_ || y >= over->deviceBottom_ || x2 <= over->deviceLeft_ ||
+            x1 >= over->deviceRight_)
+            return copyRow(y, x1, x2, from);
+        const std::vector<TPicture::Run>& runs = over->runs_;
+        auto r = std::lower_bound(runs.begin(), runs.end(), y,
+                                  [](const TPicture::Run& run, int row) { return run.y < row; });
+        int x = x1;
+        for (; r != runs.end() && r->y == y && x < x2; ++r) {
+            if (r->x + r->length <= x) continue;
+            if (r->x > x) copyRow(y, x, std::min(x2, r->x), from + (x - x1));
+            x = std::max(x, r->x + r->length);
+        }
+        if (x < x2) copyRow(y, x, x2, from + (x - x1));
+    }
+    // Copies device pixels [x1, x2) of row y from `from`, within the clip;
+    // only the pixels that differ are written (a tile written over holds
+    // mostly what the picture has there already).
+    void copyRow(int y, int x1, int x2, const Rgb32* from) {
+        Rgb32* line = bits + std::ptrdiff_t(y) * stride;
+        for (int i = 0; i < writableCount; ++i) {
+            const DeviceBox& k = writable[i];
+            if (y < k.y1 || y >= k.y2) continue;
+            const int b = std::min(x2, k.x2);
+            int lo = b, hi = -1;
+            std::uint64_t n = 0;
+            for (int x = std::max(x1, k.x1); x < b;) {
+                // Eight pixels at a time while they agree.
+                if (x + 8 <= b) {
+                    Rgb32 differ = 0;
+                    for (int j = 0; j < 8; ++j) differ |= line[x + j] ^ from[x + j - x1];
+                    if (differ == 0) {
+                        x += 8;
+                        continue;
+                    }
+                }
+                for (const int end = std::min(b, x + 8); x < end; ++x) {
+                    const Rgb32 v = from[x - x1];
+                    if (line[x] == v) continue;
+                    line[x] = v;
+                    ++n;
+                    lo = std::min(lo, x);
+                    hi = x;
+                }
+            }
+            if (n == 0) continue;
+            written += n;
+            touch(lo, hi, y, y);
+        }
+    }
+
+    // ---- Shapes drawn before --------------------------------------------------
+    //
+    // The pixels of a curve or polygon depend on its points and its pen's
+    // width and style alone, never on the colours or on what the canvas
+    // holds: the game draws the same spots, cylinders and frame at the same
+    // places deal after deal. So a shape is worked out once into the rows
+    // and columns its brush and pen cover, unclipped, and drawn after that
+    // from them, in the colours and under the clip of the moment. A clipped
+    // drawing is the unclipped one inside the clip, so the same pixels come
+    // out. The store is made with the picture and forgotten with it; when
+    // full it starts again, so drawing never allocates.
+    struct Span {
+        enum Kind : std::int32_t { kBrushRow, kPenRow, kPenColumn };
+        Kind kind;
+        std::int32_t line;  // the row, or the column for kPenColumn
+        std::int32_t from, to;
+    };
+    struct Shape {
+        std::uint64_t hash;
+        std::uint32_t keyStart, keyLength, spanStart, spanCount;
+    };
+    static constexpr std::size_t kShapeSlots = 1 << 14;  // a power of two
+    static constexpr std::size_t kMaxShapes = kShapeSlots / 2;
+    static constexpr std::size_t kMaxShapeKeys = kMaxShapes * 16;
+    static constexpr std::size_t kMaxSpans = 1 << 18;
+    std::vector<std::int32_t> shapeSlots;  // index into shapes, or -1
+    std::vector<Shape> shapes;
+    std::vector<std::int32_t> shapeKeys;
+    std::vector<Span> spans;
+    bool recording = false;
+    bool spansFull = false;
+
+    void makeShapeStore() {
+        // Reserved, not touched: only the pages the shapes fill are resident.
+        shapeSlots.assign(kShapeSlots, -1);
+        shapes.reserve(kMaxShapes);
+        shapeKeys.reserve(kMaxShapeKeys);
+        spans.reserve(kMaxSpans);
+        forgetShapes();
+    }
+    void forgetShapes() {
+        std::fill(shapeSlots.begin(), shapeSlots.end(), -1);
+        shapes.clear();
+        shapeKeys.clear();
+        spans.clear();
+    }
+    void note(Span::Kind kind, int line, int from, int to) {
+        if (spans.size() == kMaxSpans) {
+            spansFull = true;
+            return;
+        }
+        spans.push_back(Span{kind, line, from, to});
+    }
+    static std::uint64_t hashOf(const std::int32_t* key, int length) {
+        std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the values
+        for (int i = 0; i < length; ++i) h = (h ^ std::uint32_t(key[i])) * 1099511628211ull;
+        return h;
+    }
+    const Shape* findShape(const std::int32_t* key, int length, std::uint64_t hash) const {
+        for (std::size_t slot = hash & (kShapeSlots - 1);; slot = (slot + 1) & (kShapeSlots - 1)) {
+            const std::int32_t i = shapeSlots[slot];
+            if (i < 0) return nullptr;
+            const Shape& s = shapes[std::size_t(i)];
+            if (s.hash == hash && s.keyLength == std::uint32_t(length) &&
+                std::memcmp(&shapeKeys[s.keyStart], key, std::size_t(length) * sizeof(std::int32_t)) == 0)
+                return &s;
+        }
+    }
+    // Draws the shape that `key` names (its kind, points and pen), which
+    // `draw` works out when it is new.
+    template <class Draw>
+    void rememberedShape(const std::int32_t* key, int length, const TPen& p, const TBrush& b, Draw&& draw) {
+        if (shapeSlots.empty()) return draw();
+        const std::uint64_t hash = hashOf(key, length);
+        const Shape* known = findShape(key, length, hash);
+        if (known == nullptr) {
+            if (shapes.size() == kMaxShapes || shapeKeys.size() + std::size_t(length) > kMaxShapeKeys) forgetShapes();
+            // Worked out on the whole picture, then drawn in the clip.
+            const bool clipWas = clipOn;
+            clipOn = false;
+            begin();
+            const std::size_t first = spans.size();
+            recording = true;
+            spansFull = false;
+            draw();
+            recording = false;
+            clipOn = clipWas;
+            begin();
+            if (spansFull) {
+                forgetShapes();
+                return draw();
+            }
+            Shape s{hash, std::uint32_t(shapeKeys.size()), std::uint32_t(length), std::uint32_t(first),
+                    std::uint32_t(spans.size() - first)};
+            shapeKeys.insert(shapeKeys.end(), key, key + length);
+            std::size_t slot = hash & (kShapeSlots - 1);
+            while (shapeSlots[slot] >= 0) slot = (slot + 1) & (kShapeSlots - 1);
+            shapeSlots[slot] = std::int32_t(shapes.size());
+            shapes.push_back(s);
+            known = &shapes.back();
+        }
+        const Rgb32 pen = opaque(p.color);
+        const Span* s = spans.data() + known->spanStart;
+        for (const Span* end = s + known->spanCount; s != end; ++s) {
+            switch (s->kind) {
+                case Span::kBrushRow: brushRow(s->from, s->to, s->line, b); break;
+                case Span::kPenRow: row(s->from, s->to, s->line, pen); break;
+                case Span::kPenColumn: column(s->line, s->from, s->to, pen); break;
+            }
+        }
+    }
+
     // ---- Rows of pixels (device coordinates, both ends included) ------------
 
     void row(int x1, int x2, int y, Rgb32 c) {
         if (y < wy1 || y >= wy2) return;
+        if (recording) return note(Span::kPenRow, y, x1, x2);
         Rgb32* line = bits + std::ptrdiff_t(y) * stride;
         for (int i = 0; i < writableCount; ++i) {
             const DeviceBox& k = writable[i];
@@ -262,6 +575,7 @@ struct TCanvas::Impl {
             const int a = std::max(x1, k.x1), b = std::min(x2, k.x2 - 1);
             if (a > b) continue;
             std::fill_n(line + a, b - a + 1, c);
+            written += std::uint64_t(b - a + 1);
             touch(a, b, y, y);
         }
     }
@@ -277,17 +591,20 @@ struct TCanvas::Impl {
             std::fill_n(bits + std::ptrdiff_t(top) * stride + a, b - a + 1, c);
             for (int y = top + 1; y <= bottom; ++y)
                 std::memcpy(bits + std::ptrdiff_t(y) * stride + a, first, std::size_t(b - a + 1) * sizeof(Rgb32));
+            written += std::uint64_t(b - a + 1) * std::uint64_t(bottom - top + 1);
             touch(a, b, top, bottom);
         }
     }
     void column(int x, int y1, int y2, Rgb32 c) {
         if (x < wx1 || x >= wx2) return;
+        if (recording) return note(Span::kPenColumn, x, y1, y2);
         for (int i = 0; i < writableCount; ++i) {
             const DeviceBox& k = writable[i];
             if (x < k.x1 || x >= k.x2) continue;
             const int a = std::max(y1, k.y1), b = std::min(y2, k.y2 - 1);
             if (a > b) continue;
             for (int y = a; y <= b; ++y) bits[std::ptrdiff_t(y) * stride + x] = c;
+            written += std::uint64_t(b - a + 1);
             touch(x, x, a, b);
         }
     }
@@ -314,6 +631,7 @@ struct TCanvas::Impl {
                 const int* to = std::upper_bound(from, allEnd, last);
                 if (from == to) continue;
                 for (const int* x = from; x != to; ++x) line[*x] = c;
+                written += std::uint64_t(to - from);
                 lo = std::min(lo, *from);
                 hi = std::max(hi, to[-1]);
             }
@@ -323,6 +641,7 @@ struct TCanvas::Impl {
     }
     // A row in the brush: all of it, or the hatch's pixels only.
     void brushRow(int x1, int x2, int y, const TBrush& b) {
+        if (recording) return note(Span::kBrushRow, y, x1, x2);
         if (b.style == BrushStyle::Solid) row(x1, x2, y, opaque(b.color));
         else hatchRow(x1, x2, y, b, false);
     }
@@ -360,6 +679,7 @@ struct TCanvas::Impl {
         for (const int* x = first; x != last; ++x) patternRow[std::size_t(*x)] = opaque(b.color);
         for (int y = 0; y < devH; ++y)
             std::memcpy(bits + std::ptrdiff_t(y) * stride, patternRow.data(), std::size_t(devW) * sizeof(Rgb32));
+        written += std::uint64_t(devW) * std::uint64_t(devH);
         if (first != last) touch(*first, last[-1], 0, devH - 1);
     }
 
@@ -377,7 +697,13 @@ struct TCanvas::Impl {
 
     // ---- Polygon fill --------------------------------------------------------
 
-    // Pixels whose centres lie inside the outline, alternate rule.
+    // Pixels whose centres lie inside the outline, alternate rule. An edge
+    // table keeps the rows cheap on long outlines (a rounded board frame has
+    // hundreds of points): each row crosses only the edges that span it.
+    // An edge joins the table a row early at the latest and leaves it once
+    // the rows have passed its lower end, and every row tests each edge it
+    // holds exactly as a scan of every edge would; a horizontal edge never
+    // spans a row's centre.
     void fillPolygon(const Point* q, int count, const TBrush& b) {
         int top = q[0].y(), bottom = q[0].y();
         for (int i = 1; i < count; ++i) {
@@ -387,14 +713,32 @@ struct TCanvas::Impl {
         // Rows that no clip box holds are not even crossed.
         const int dy1 = std::max({0, wy1, toDevice(top)});
         const int dy2 = std::min({deviceH() - 1, wy2 - 1, toDevice(bottom) + 1});
+        if (dy1 > dy2) return;
+        struct Edge {
+            Point a, c;  // from the point before to the next, as the outline runs
+            int firstRow;
+        };
+        Edge edges[kMaxCurvePoints];
+        int edgeCount = 0;
+        for (int i = 0, j = count - 1; i < count; j = i++) {
+            if (q[j].y() == q[i].y()) continue;
+            const int upper = std::min(q[j].y(), q[i].y());
+            edges[edgeCount++] = Edge{q[j], q[i], std::max(dy1, toDevice(upper) - 1)};
+        }
+        std::sort(edges, edges + edgeCount, [](const Edge& l, const Edge& r) { return l.firstRow < r.firstRow; });
+        const Edge* active[kMaxCurvePoints];
+        int activeCount = 0, next = 0;
         double cross[kMaxCurvePoints];
         for (int y = dy1; y <= dy2; ++y) {
-            if (!rowWritable(y)) continue;
             const double sy = (y + 0.5) / dpr;  // the row's centre in client pixels
-            int n = 0;
-            for (int i = 0, j = count - 1; i < count; j = i++) {
-                const Point a = q[j], c = q[i];
-                if ((a.y() > sy) == (c.y() > sy)) continue;
+            while (next < edgeCount && edges[next].firstRow <= y) active[activeCount++] = &edges[next++];
+            int n = 0, kept = 0;
+            const bool writable = rowWritable(y);
+            for (int e = 0; e < activeCount; ++e) {
+                const Point a = active[e]->a, c = active[e]->c;
+                if (std::max(a.y(), c.y()) <= sy) continue;  // passed: rows only go down
+                active[kept++] = active[e];
+                if (!writable || (a.y() > sy) == (c.y() > sy)) continue;
                 const double x = a.x() + (sy - a.y()) * (c.x() - a.x()) / double(c.y() - a.y());
                 int k = n++;
                 while (k > 0 && cross[k - 1] > x) {
@@ -403,12 +747,14 @@ struct TCanvas::Impl {
                 }
                 cross[k] = x;
             }
+            activeCount = kept;
             for (int k = 0; k + 1 < n; k += 2) {
                 // Centres x + 0.5 from the one crossing up to the next.
                 const int first = int(std::ceil(cross[k] * dpr - 0.5));
                 const int last = int(std::ceil(cross[k + 1] * dpr - 0.5)) - 1;
                 if (first <= last) brushRow(first, last, y, b);
             }
+            if (next == edgeCount && activeCount == 0) break;
         }
     }
 
@@ -634,6 +980,7 @@ int arcBetween(const Box& box, int x3, int y3, int x4, int y4, bool open, Point*
 TCanvas::TCanvas() : impl_(std::make_unique<Impl>()) {}
 
 TCanvas::~TCanvas() {
+    writePendingPicture();
     if (!impl_->store.empty()) frontEnd().pixelsGone(impl_->pixels());
 }
 
@@ -671,19 +1018,25 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerW, int cornerH
                             {b.left, b.top, b.left + 2 * rx, b.top + 2 * ry},
                             {b.left, b.bottom - 2 * ry, b.left + 2 * rx, b.bottom},
                             {b.right - 2 * rx, b.bottom - 2 * ry, b.right, b.bottom}};
-    Point q[kMaxCurvePoints];
-    int n = 0;
-    for (int i = 0; i < 4; ++i) n = arcPoints(corners[i], 90.0 * i, 90.0, q, n, kMaxCurvePoints / 4 * (i + 1));
-    impl_->shape(q, n, true, Pen, Brush);
+    const std::int32_t key[] = {kRoundRectShape, x1, y1, x2, y2, cornerW, cornerH, Pen.width, int(Pen.style)};
+    impl_->rememberedShape(key, int(std::size(key)), Pen, Brush, [&] {
+        Point q[kMaxCurvePoints];
+        int n = 0;
+        for (int i = 0; i < 4; ++i) n = arcPoints(corners[i], 90.0 * i, 90.0, q, n, kMaxCurvePoints / 4 * (i + 1));
+        impl_->shape(q, n, true, Pen, Brush);
+    });
     impl_->changed();
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (!impl_->begin()) return;
     if (impl_->curveMissesClip(x1, y1, x2, y2, Pen)) return impl_->changed();
-    Point q[kMaxCurvePoints];
-    const int n = arcPoints(pathBox(x1, y1, x2, y2), 0, 360, q, 0, kMaxCurvePoints);
-    impl_->shape(q, n, true, Pen, Brush);
+    const std::int32_t key[] = {kEllipseShape, x1, y1, x2, y2, Pen.width, int(Pen.style)};
+    impl_->rememberedShape(key, int(std::size(key)), Pen, Brush, [&] {
+        Point q[kMaxCurvePoints];
+        const int n = arcPoints(pathBox(x1, y1, x2, y2), 0, 360, q, 0, kMaxCurvePoints);
+        impl_->shape(q, n, true, Pen, Brush);
+    });
     impl_->changed();
 }
 
@@ -691,9 +1044,17 @@ void TCanvas::polygonPoints(const TPoint* points, int lastIndex, bool closedAndF
     if (!impl_->begin() || points == nullptr) return;
     const int count = lastIndex + 1 < kMaxPoints ? lastIndex + 1 : kMaxPoints;
     if (count < 2) return;
-    Point q[kMaxPoints];
-    for (int i = 0; i < count; ++i) q[i] = Point(points[i].x, points[i].y);
-    impl_->shape(q, count, closedAndFilled, Pen, Brush);
+    std::int32_t key[2 * kMaxPoints + 3] = {closedAndFilled ? kPolygonShape : kPolylineShape, Pen.width,
+                                            int(Pen.style)};
+    for (int i = 0; i < count; ++i) {
+        key[3 + 2 * i] = points[i].x;
+        key[4 + 2 * i] = points[i].y;
+    }
+    impl_->rememberedShape(key, 3 + 2 * count, Pen, Brush, [&] {
+        Point q[kMaxPoints];
+        for (int i = 0; i < count; ++i) q[i] = Point(points[i].x, points[i].y);
+        impl_->shape(q, count, closedAndFilled, Pen, Brush);
+    });
     impl_->changed();
 }
 
@@ -706,26 +1067,35 @@ void TCanvas::LineTo(int x, int y) {
     if (!d.begin() || Pen.style == PenStyle::Clear) return;
     // The end point too: outlines the game closes with a flood fill meet
     // there, and a missing corner pixel would let the fill out.
-    int dashStep = 0;
-    d.line(from, d.penPos, Pen, true, dashStep);
+    const std::int32_t key[] = {kLineShape, from.x(), from.y(), x, y, Pen.width, int(Pen.style)};
+    d.rememberedShape(key, int(std::size(key)), Pen, Brush, [&] {
+        int dashStep = 0;
+        d.line(from, d.penPos, Pen, true, dashStep);
+    });
     d.changed();
 }
 
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!impl_->begin()) return;
     if (impl_->curveMissesClip(x1, y1, x2, y2, Pen)) return impl_->changed();
-    Point q[kMaxCurvePoints];
-    const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, true, q);
-    impl_->shape(q, n, false, Pen, Brush);
+    const std::int32_t key[] = {kArcShape, x1, y1, x2, y2, x3, y3, x4, y4, Pen.width, int(Pen.style)};
+    impl_->rememberedShape(key, int(std::size(key)), Pen, Brush, [&] {
+        Point q[kMaxCurvePoints];
+        const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, true, q);
+        impl_->shape(q, n, false, Pen, Brush);
+    });
     impl_->changed();
 }
 
 void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!impl_->begin()) return;
     if (impl_->curveMissesClip(x1, y1, x2, y2, Pen)) return impl_->changed();
-    Point q[kMaxCurvePoints];
-    const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, false, q);
-    impl_->shape(q, n, true, Pen, Brush);
+    const std::int32_t key[] = {kChordShape, x1, y1, x2, y2, x3, y3, x4, y4, Pen.width, int(Pen.style)};
+    impl_->rememberedShape(key, int(std::size(key)), Pen, Brush, [&] {
+        Point q[kMaxCurvePoints];
+        const int n = arcBetween(pathBox(x1, y1, x2, y2), x3, y3, x4, y4, false, q);
+        impl_->shape(q, n, true, Pen, Brush);
+    });
     impl_->changed();
 }
 
@@ -843,8 +1213,19 @@ void TCanvas::TextRect(const TRect& r, const char* text, Alignment alignment, bo
 
 void TCanvas::writeText(const TTextJob& job) {
     Impl& d = *impl_;
+    // The front end blends text with what is under it: not with pixels
+    // whose alpha a picture being taken has cleared.
+    if (d.taking) {
+        d.takingSpoiled = true;
+        d.stopTaking();
+    }
     TRect written{};
-    if (frontEnd().drawText(d.pixels(), d.clipOn ? &d.clip : nullptr, job, written)) d.changed(written);
+    if (frontEnd().drawText(d.pixels(), d.clipOn ? &d.clip : nullptr, job, written)) {
+        // The front end's text counts as its box.
+        const double area = double(written.width) * written.height * d.dpr * d.dpr;
+        d.written += area > 0 ? std::uint64_t(area) : 0;
+        d.changed(written);
+    }
 }
 
 void TCanvas::setClip(int x1, int y1, int x2, int y2) {
@@ -878,6 +1259,7 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
     if (devicePixelRatio <= 0) devicePixelRatio = 1.0;
     if (width == d.width && height == d.height && devicePixelRatio == d.dpr) return;
     d.settle();
+    d.stopTaking();
     if (!d.store.empty()) frontEnd().pixelsGone(d.pixels());
     d.width = width;
     d.height = height;
@@ -885,6 +1267,9 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
     if (width == 0 || height == 0) {
         d.store = CanvasMemory();
         d.devW = d.devH = 0;
+        d.forgetShapes();
+        d.tileClock = std::vector<std::uint32_t>();
+        ++d.pictureOfCanvas;
         return;
     }
     const int w = int(std::ceil(width * devicePixelRatio)), h = int(std::ceil(height * devicePixelRatio));
@@ -924,6 +1309,10 @@ void TCanvas::setSize(int width, int height, double devicePixelRatio) {
     d.seeds.reserve(std::size_t(w + h) * 4);
     d.sortColumnsByPhase();
     d.patternRow.assign(std::size_t(w), 0);
+    d.makeTiles();
+    // Shapes were worked out for the old picture's edges and ratio.
+    if (d.shapeSlots.empty()) d.makeShapeStore();
+    else d.forgetShapes();
 }
 
 void TCanvas::setBackgroundColour(TColor c) { impl_->background = c; }
@@ -933,7 +1322,125 @@ int TCanvas::height() const { return impl_->height; }
 
 TPixels TCanvas::pixels() const { return impl_->pixels(); }
 
+
+TPicture::~TPicture() {
+    if (pendingOn_ != nullptr) pendingOn_->writePendingPicture();
+}
+
+void TPicture::clear() {
+    if (pendingOn_ != nullptr) pendingOn_->writePendingPicture();
+    // The room stays: the same picture is taken again after a change.
+    runs_.clear();
+    pixels_.clear();
+    box_ = TRect{};
+    made_ = shown_ = false;
+}
+
+bool TPicture::covers(const TPicture& inner) const {
+    if (!made_ || !inner.made_ || inner.canvasPicture_ != canvasPicture_) return false;
+    const int x1 = inner.deviceLeft_ - 1, x2 = inner.deviceRight_ + 1;
+    std::size_t r = 0;
+    for (int y = inner.deviceTop_ - 1; y < inner.deviceBottom_ + 1; ++y) {
+        // Rows and the runs in them come in order: the run holding x1, then
+        // the runs that follow it without a gap, up to x2.
+        while (r < runs_.size() && (runs_[r].y < y || (runs_[r].y == y && runs_[r].x + runs_[r].length <= x1))) ++r;
+        int x = x1;
+        for (std::size_t k = r; k < runs_.size() && runs_[k].y == y && runs_[k].x <= x && x < x2; ++k)
+            x = runs_[k].x + runs_[k].length;
+        if (x < x2) return false;
+    }
+    return true;
+}
+
+bool TCanvas::BeginPicture(const TRect& area) {
+    Impl& d = *impl_;
+    if (d.taking || d.clipOn || !d.begin()) return false;
+    const Impl::DeviceBox k{std::max(0, d.toDevice(area.left)), std::max(0, d.toDevice(area.top)),
+                            std::min(d.devW, d.toDevice(double(area.left) + area.width)),
+                            std::min(d.devH, d.toDevice(double(area.top) + area.height))};
+    if (k.empty()) return false;
+    d.setAreaAlpha(k, false);
+    d.taking = true;
+    d.takingSpoiled = false;
+    d.takingArea = k;
+    d.taken = Impl::DeviceBox{};
+    return true;
+}
+
+bool TCanvas::EndPicture(TPicture& picture) {
+    Impl& d = *impl_;
+    picture.clear();
+    if (!d.taking) return false;
+    const Impl::DeviceBox& k = d.takingArea;
+    const Impl::DeviceBox& t = d.taken;
+    const bool inside = t.empty() || (t.x1 >= k.x1 && t.y1 >= k.y1 && t.x2 <= k.x2 && t.y2 <= k.y2);
+    if (!d.takingSpoiled && inside) {
+        for (int y = k.y1; y < k.y2; ++y) {
+            const Rgb32* line = d.store.data() + std::size_t(y) * std::size_t(d.devW);
+            for (int x = k.x1; x < k.x2;) {
+                if ((line[x] >> 24) == 0) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < k.x2 && (line[end] >> 24) != 0) ++end;
+                picture.runs_.push_back(TPicture::Run{y, x, end - x, std::uint32_t(picture.pixels_.size())});
+                picture.pixels_.insert(picture.pixels_.end(), line + x, line + end);
+                x = end;
+            }
+        }
+        picture.deviceLeft_ = t.x1, picture.deviceRight_ = t.x2;
+        picture.deviceTop_ = t.y1, picture.deviceBottom_ = t.y2;
+        picture.box_ = d.clientBox(t);
+        picture.canvasPicture_ = d.pictureOfCanvas;
+        picture.shownAt_ = d.clock;
+        picture.shown_ = true;
+        picture.made_ = true;
+    }
+    d.stopTaking();
+    return picture.made_;
+}
+
+bool TCanvas::DrawPicture(TPicture& picture) {
+    Impl& d = *impl_;
+    const bool current = picture.made_ && picture.canvasPicture_ == d.pictureOfCanvas;
+    // Right after another picture copied in whole: both are written now.
+    TPicture* under = current && !d.clipOn && d.pendingPicture != &picture ? d.pendingPicture : nullptr;
+    if (under != nullptr) {
+        d.pendingPicture = nullptr;
+        under->pendingOn_ = nullptr;
+    }
+    if (!d.begin()) return false;
+    if (!current) return false;
+    if (under != nullptr) {
+        d.copyPicture(*under, &picture);
+        // Then this one, a tick later: the one under it no longer holds
+        // the tiles it covers.
+        d.tick();
+        d.copyPicture(picture, nullptr);
+        d.markTiles(picture.deviceLeft_, picture.deviceRight_ - 1, picture.deviceTop_, picture.deviceBottom_ - 1);
+    } else if (!d.clipOn && !d.taking) {
+        // Written when something comes next; the change is its box.
+        d.pendingPicture = &picture;
+        picture.pendingOn_ = this;
+        d.tx1 = picture.deviceLeft_, d.tx2 = picture.deviceRight_;
+        d.ty1 = picture.deviceTop_, d.ty2 = picture.deviceBottom_;
+    } else {
+        d.copyPicture(picture, nullptr);
+    }
+    d.changed();
+    return true;
+}
+
+void TCanvas::writePendingPicture() {
+    if (impl_->pendingPicture != nullptr) impl_->copyPendingPicture();
+}
+
+std::uint64_t TCanvas::operationsDone() const { return impl_->operations; }
+
 TRect TCanvas::lastChange() const { return impl_->lastChange; }
+
+std::uint64_t TCanvas::pixelsWritten() const { return impl_->written; }
 
 void TCanvas::setChangedHook(void (*hook)(void*), void* context) {
     impl_->hook = hook;

@@ -6,6 +6,7 @@
 // Text is written into the pixels by the front end (platform/FrontEnd.h).
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/FrontEnd.h"
 #include "platform/Types.h"
@@ -21,6 +22,44 @@ struct TPen {
 struct TBrush {
     TColor color = clWhite;
     BrushStyle style = BrushStyle::Solid;
+};
+
+// What a run of drawing operations wrote in part of a canvas, kept to be
+// copied back in place of drawing it all again (TCanvas::DrawPicture).
+// Good for the canvas it was taken on until that canvas changes its size.
+class TCanvas;
+
+class TPicture {
+public:
+    TPicture() = default;
+    ~TPicture();
+    TPicture(const TPicture&) = delete;
+    TPicture& operator=(const TPicture&) = delete;
+
+    bool made() const { return made_; }
+    void clear();
+    // The client pixels around what it holds.
+    TRect box() const { return box_; }
+    // Whether it holds every pixel of the canvas within one device pixel of
+    // what `inner` holds.
+    bool covers(const TPicture& inner) const;
+
+private:
+    friend class TCanvas;
+    struct Run {
+        std::int32_t y, x, length;
+        std::uint32_t offset;  // into pixels_
+    };
+    std::vector<Run> runs_;  // by row, then column: the pixels written
+    std::vector<std::uint32_t> pixels_;
+    TRect box_{};
+    int deviceTop_ = 0, deviceBottom_ = 0;  // the rows runs_ spans, [top, bottom)
+    int deviceLeft_ = 0, deviceRight_ = 0;  // and the columns
+    std::uint64_t canvasPicture_ = 0;       // which picture of the canvas it was taken on
+    std::uint32_t shownAt_ = 0;             // the canvas's clock when last copied in whole
+    bool shown_ = false;
+    bool made_ = false;
+    TCanvas* pendingOn_ = nullptr;  // the canvas that is to write it yet
 };
 
 class TCanvas {
@@ -81,6 +120,26 @@ public:
 
     TColor Pixel(int x, int y) const;  // logical coordinates; for tests
 
+    // Pictures: the drawing operations between BeginPicture and EndPicture,
+    // which may write only inside `area` (client pixels), are taken into a
+    // picture as they draw. The run may not read the canvas outside what it
+    // writes itself (no text, no flood fill that finds its way out): a
+    // picture holds what was written, and copied in it leaves every other
+    // pixel as it is. BeginPicture is refused on a clipped or empty canvas;
+    // EndPicture is false (and the picture left unmade) when the run wrote
+    // outside the area, was clipped or wrote text. Either way the canvas
+    // shows what the operations drew.
+    bool BeginPicture(const TRect& area);
+    bool EndPicture(TPicture& picture);
+    // Copies the picture in (within the clip): the pixels the run wrote, as
+    // it wrote them. Only the parts something has drawn over since it was
+    // last copied in whole are written. False, with nothing drawn, when the
+    // picture is not one of this canvas at its present size.
+    bool DrawPicture(TPicture& picture);
+    // Drawing operations so far: the same count twice means nothing was
+    // drawn between.
+    std::uint64_t operationsDone() const;
+
     // Owner side: size in logical pixels and the device pixel ratio.
     void setSize(int width, int height, double devicePixelRatio = 1.0);
     // The colour that area new to the canvas starts in.
@@ -95,6 +154,9 @@ public:
     // The box the last drawing operation wrote (client pixels; empty when it
     // wrote nothing): the part of the window that shows something new.
     TRect lastChange() const;
+    // Device pixels written by drawing so far (text as its box): what a
+    // benchmark sets beside the pixels that changed.
+    std::uint64_t pixelsWritten() const;
 
     static constexpr int kMaxPoints = 32;
 
@@ -108,6 +170,8 @@ private:
         return buf;
     }
     void polygonPoints(const TPoint* points, int lastIndex, bool closedAndFilled);
+    friend class TPicture;
+    void writePendingPicture();
     void writeText(const TTextJob& job);
 
     struct Impl;

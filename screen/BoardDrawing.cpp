@@ -1,6 +1,8 @@
 // Drawing the board on the window's canvas: the background, the frame, the
 // base, every block with its spots and hint marks, and the small pieces the
-// rules redraw as play goes on. Nothing is remembered between paints.
+// rules redraw as play goes on. The frame and the empty base slots, which
+// every GO draws again as they were, are drawn once per layout into
+// pictures and copied in after that.
 #include "core/LayoutOffsets.h"
 #include "game/QuorvelUnit.h"
 #include "screen/CanvasKit.h"
@@ -65,7 +67,51 @@ void TJForm::redrawBoard() {
     if (!blockOnBoard) showWinBanner();
 }
 
+namespace {
+
+// The frame's pens reach this far outside the board's box.
+constexpr int kFramePenReach = 8;
+
+platform::TRect asBox(const Rect& r, int grow) {
+    return platform::TRect{r.left - grow, r.top - grow, r.right - r.left + 2 * grow, r.bottom - r.top + 2 * grow};
+}
+
+}  // namespace
+
+// Everything the frame's drawing reads beside the layout's geometry.
+std::array<int, 20> TJForm::frameKey() const {
+    std::array<int, 20> key{layoutPasses_, board.gameSize, boardRect.left, boardRect.top, boardRect.right,
+                            boardRect.bottom};
+    int i = 6;
+    for (const TLabel* l : {&movesnumLabel, &freenumLabel, &togoLabel}) {
+        key[std::size_t(i++)] = l->left();
+        key[std::size_t(i++)] = l->top();
+        key[std::size_t(i++)] = l->width();
+        key[std::size_t(i++)] = l->height();
+    }
+    return key;
+}
+
 void TJForm::drawBoardFrame() {
+    const std::array<int, 20> key = frameKey();
+    if (keptFrame_.key != key || !Canvas.DrawPicture(keptFrame_.picture)) {
+        const bool taking = Canvas.BeginPicture(asBox(boardRect, kFramePenReach));
+        drawFrameShapes();
+        keptFrame_.key = key;
+        if (!taking || !Canvas.EndPicture(keptFrame_.picture)) keptFrame_.picture.clear();
+    }
+    // Drawn whole, the frame is what the empty slots may be drawn over.
+    frameDoneAt_ = Canvas.clipped() ? ~std::uint64_t(0) : Canvas.operationsDone();
+
+    ZLabel.setCaption("Z");
+    XLabel.setCaption("X");
+    CLabel.setCaption("C");
+    VLabel.setCaption("V");
+    BLabel.setCaption("B");
+    NLabel.setCaption("N");
+}
+
+void TJForm::drawFrameShapes() {
     kit::AtRest rest(Canvas);
     const Rect& b = boardRect;
     Canvas.Brush.style = BrushStyle::Solid;
@@ -111,16 +157,41 @@ void TJForm::drawBoardFrame() {
     Canvas.Brush.color = windowColour;
     Canvas.Rectangle(b.left + geometry::kFrameInsideLeft, geo.messageRect.top + 1, b.right - geometry::kFrameInsideRight,
                      geo.messageRect.bottom);
-
-    ZLabel.setCaption("Z");
-    XLabel.setCaption("X");
-    CLabel.setCaption("C");
-    VLabel.setCaption("V");
-    BLabel.setCaption("B");
-    NLabel.setCaption("N");
 }
 
+// The empty slots read the canvas (a cylinder's slot is cleared by a flood
+// fill from a point inside its outline), so their picture is taken and used
+// only right after the frame, on the pixels the frame has just written, and
+// only when every pixel they read is one the frame writes: the pixels next
+// to what they write, and the points their fills start from. Not under a
+// clip either: a clipped flood fill finds its way only through the clip.
 void TJForm::drawBaseOutlines() {
+    std::array<int, 20> key = frameKey();
+    key.back() = shape;
+    const bool onFreshFrame =
+        Canvas.operationsDone() == frameDoneAt_ && keptFrame_.picture.made() && !Canvas.clipped();
+    if (onFreshFrame && keptBaseSlots_.key == key && Canvas.DrawPicture(keptBaseSlots_.picture)) return;
+    const bool taking = onFreshFrame && Canvas.BeginPicture(asBox(boardRect, 0));
+    drawBaseSlots();
+    if (!taking) return;  // a paint of damage: the picture stays for the next GO
+    keptBaseSlots_.key = key;
+    if (!Canvas.EndPicture(keptBaseSlots_.picture) || !keptFrame_.picture.covers(keptBaseSlots_.picture) ||
+        !fillsStartIn(keptBaseSlots_.picture.box()))
+        keptBaseSlots_.picture.clear();
+}
+
+// Whether the flood fills of the empty slots start inside r.
+bool TJForm::fillsStartIn(const platform::TRect& r) const {
+    for (int s = 0; s < board.gameSize; ++s) {
+        for (int k = 0; k < board.gameSize; ++k) {
+            const Point p = geo.cylinderBase[s][k][10];
+            if (p.x < r.left || p.y < r.top || p.x >= r.left + r.width || p.y >= r.top + r.height) return false;
+        }
+    }
+    return true;
+}
+
+void TJForm::drawBaseSlots() {
     kit::AtRest rest(Canvas);
     Canvas.Brush.color = windowColour;
     kit::setPen(Canvas, clSilver, 1);

@@ -119,6 +119,7 @@ void TJForm::layOutAll() {
     buildRegions();
     layOutLabels();  // needs the message bar of layOutBoard
     laidOut = true;
+    ++layoutPasses_;  // the pictures of the last layout are drawn anew
 }
 
 void TJForm::layOutLabels() {

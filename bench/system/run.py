@@ -40,6 +40,12 @@ How the figures are taken:
   over 1,000 GOs, sent in five runs of 200, the median of the five.
 - Pixels sent per GO: the area of the pictures sent over the 1,000 GOs, per
   GO, beside the window's area: a GO redraws the board, not the window.
+- GO drawing, in process: the board's frame and the dealt board drawn over
+  deals of consecutive GOs, at zoom 1 and at the players' fitted zoom;
+  beside it, over real GOs, the device pixels the GO wrote (the canvas
+  counts them) and the pixels that differ after it.
+- True worst GO: the first 1,000,000 GOs of size 5 timed once each, the
+  slowest re-timed from their starting state, the worst median kept.
 - Medians over paired runs: the machine is shared. The in-process figures
   are the medians of their cases' repetitions.
 """
@@ -73,7 +79,12 @@ GO_WORST_MS = 1.0
 # The live solver (the budgets are size 5's; the smaller sizes are held to them too).
 SOLVER_MS = {"verdict_median_ms": 2.0, "verdict_worst_ms": 50.0, "fewest_median_ms": 5.0, "fewest_worst_ms": 250.0}
 SOLVER_MEMORY_MB = 64.0
-FULL_PAINT_MS = {1080: 2.0, 2160: 6.0}
+FULL_PAINT_MS = {1080: 1.5, 2160: 4.0}
+# A GO's drawing in process, and the pixels it writes against those that change.
+GO_DRAWING_MS = 0.5
+GO_WRITTEN_RATIO = 4.0
+# The hardest GO of the first 1,000,000 of size 5, re-timed.
+GO_TRUE_WORST_MS = 0.5
 PAINT_GROWTH = 4.0
 
 STARTUP_TIMEOUT_S = 20
@@ -767,6 +778,29 @@ def main():
                      "-", f"< {SOLVER_MEMORY_MB:g} MB"))
         rows.append(("solver positions without an answer" + rule, "any",
                      [cell(solver[n].get("unanswered") if solver[n] else None, "n", 0) for n in SIZES], "-", "0"))
+    worst = bench.get("BM_GoWorstOfFirstMillion/5")
+    worst_ms = worst["worst_us"] / 1000 if worst else None
+    rows.append(("true worst GO, first 1,000,000 deals (re-timed)", "any",
+                 ["-", "-", fmt(worst_ms, "us") + verdict(worst_ms, GO_TRUE_WORST_MS)], "-",
+                 f"< {GO_TRUE_WORST_MS:g} ms"))
+    if worst:
+        notes.append(f"true worst GO: deal {worst['worst_deal']:.0f} of size 5 (timed once in the scan: "
+                     f"{worst['scan_worst_us'] / 1000:.2f} ms)")
+    for fitted, zoom in ((0, ""), (1, ", zoom fit")):
+        for height in (1080, 2160):
+            for shape, name in ((0, "pyramids"), (1, "blocks"), (2, "cylinders")):
+                vals = [bench.get(f"BM_PlayGoDrawing/{n}/{shape}/{height}/{fitted}") for n in SIZES]
+                rows.append((f"GO drawing in process, {name}{zoom}", f"{height}p",
+                             [cell(v["real_ms"] if v else None, "us", GO_DRAWING_MS) for v in vals], "-",
+                             f"< {GO_DRAWING_MS:g} ms"))
+                cells = []
+                for v in vals:
+                    ratio = v["written_px"] / v["changed_px"] if v and v.get("changed_px") else None
+                    cells.append("n/a" if ratio is None else
+                                 f"{v['written_px'] / 1000:.0f}k / {v['changed_px'] / 1000:.0f}k = {ratio:.1f} x" +
+                                 verdict(ratio, GO_WRITTEN_RATIO))
+                rows.append((f"GO pixels written / changed, {name}{zoom}", f"{height}p", cells, "-",
+                             f"<= {GO_WRITTEN_RATIO:g} x"))
     for height in (1080, 2160):
         for shape, name in ((0, "pyramids"), (1, "blocks"), (2, "cylinders")):
             vals = [bench.get(f"BM_PlayFullPaint/{n}/{shape}/{height}") for n in SIZES]

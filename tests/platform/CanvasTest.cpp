@@ -527,3 +527,338 @@ TEST(CanvasEraseTest, WhatFollowsAWholeFillSeesItWritten) {
 
 }  // namespace
 }  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// The fill keeps a table of the edges each row spans; it must fill the very
+// pixels a scan of every edge on every row fills, whatever the outline:
+// horizontal edges, vertices on a row's centre, points off the canvas, any
+// pixel ratio. The scan is written out here as the rule it is.
+std::vector<char> everyEdgeFill(const TPoint* q, int count, int devW, int devH, double dpr) {
+    std::vector<char> inside(std::size_t(devW) * std::size_t(devH), 0);
+    for (int y = 0; y < devH; ++y) {
+        const double sy = (y + 0.5) / dpr;
+        std::vector<double> cross;
+        for (int i = 0, j = count - 1; i < count; j = i++) {
+            if ((q[j].y > sy) == (q[i].y > sy)) continue;
+            cross.push_back(q[j].x + (sy - q[j].y) * (q[i].x - q[j].x) / double(q[i].y - q[j].y));
+        }
+        std::sort(cross.begin(), cross.end());
+        for (std::size_t k = 0; k + 1 < cross.size(); k += 2) {
+            const int first = std::max(0, int(std::ceil(cross[k] * dpr - 0.5)));
+            const int last = std::min(devW - 1, int(std::ceil(cross[k + 1] * dpr - 0.5)) - 1);
+            for (int x = first; x <= last; ++x) inside[std::size_t(y) * std::size_t(devW) + std::size_t(x)] = 1;
+        }
+    }
+    return inside;
+}
+
+TEST(CanvasFillTest, EdgeTableFillsWhatEveryEdgeOnEveryRowFills) {
+    std::uint32_t seed = 12345;
+    const auto next = [&](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % std::uint32_t(range));
+    };
+    for (const double dpr : {1.0, 1.5, 2.0}) {
+        for (int round = 0; round < 60; ++round) {
+            SCOPED_TRACE(::testing::Message() << "ratio " << dpr << " round " << round);
+            const int count = 3 + next(TCanvas::kMaxPoints - 3);
+            TPoint q[TCanvas::kMaxPoints];
+            for (int i = 0; i < count; ++i) {
+                // Coarse steps make horizontal edges and shared rows common.
+                q[i] = TPoint{next(26) * 5 - 10, next(16) * 5 - 10};
+                if (i > 0 && next(4) == 0) q[i].y = q[i - 1].y;
+            }
+            TCanvas c;
+            c.setSize(110, 60, dpr);
+            c.Brush = TBrush{kPaper, BrushStyle::Solid};
+            c.Pen.style = PenStyle::Clear;
+            c.Rectangle(0, 0, 110, 60);
+            c.Brush.color = clRed;
+            c.Polygon(q, count - 1);
+            const TPixels px = c.pixels();
+            const auto expected = everyEdgeFill(q, count, px.width, px.height, dpr);
+            int wrong = 0;
+            for (int y = 0; y < px.height; ++y)
+                for (int x = 0; x < px.width; ++x)
+                    wrong += ((px.bits[std::size_t(y) * std::size_t(px.stride) + std::size_t(x)] & 0xFFFFFFu) == clRed) !=
+                             (expected[std::size_t(y) * std::size_t(px.width) + std::size_t(x)] != 0);
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// Shapes are worked out once and drawn again from what was worked out: in
+// other colours, under a clip, over other pixels, and after the store of
+// shapes has filled and started again, each drawing is what a canvas that
+// never saw the shape draws.
+void someShapes(TCanvas& c, TColor pen, TColor brush, int shift) {
+    c.Pen = TPen{pen, 2, PenStyle::Solid};
+    c.Brush = TBrush{brush, BrushStyle::Solid};
+    c.Ellipse(10, 10, 60, 40);
+    c.Pen.width = 1;
+    c.Pen.style = PenStyle::Dot;
+    c.RoundRect(5, 50, 190, 115);
+    c.Pen = TPen{pen, 3, PenStyle::Solid};
+    c.Arc(70, 10, 150, 60, 150, 35, 70, 35);
+    c.Brush.style = BrushStyle::DiagCross;
+    c.Chord(100, 20, 180, 100, 180, 60, 100, 60);
+    const TPoint star[5] = {{120 + shift, 5}, {140, 70}, {90, 30}, {150, 30}, {100, 70}};
+    c.Polygon(star, 4);
+    c.Polyline(star, 3);
+}
+
+std::vector<std::uint32_t> pixelsOf(const TCanvas& c) {
+    const TPixels px = c.pixels();
+    return std::vector<std::uint32_t>(px.bits, px.bits + std::size_t(px.stride) * std::size_t(px.height));
+}
+
+TEST_F(CanvasTest, RememberedShapesDrawWhatNewOnesDraw) {
+    for (const double dpr : {1.0, 1.5}) {
+        SCOPED_TRACE(dpr);
+        TCanvas fresh;
+        clear(200, 120, dpr);
+        fresh.setSize(200, 120, dpr);
+        // Worked out in one set of colours over paper...
+        someShapes(canvas, clRed, clYellow, 0);
+        // ...and drawn again in others, clipped, over what is there.
+        for (TCanvas* c : {&canvas, &fresh}) {
+            c->Pen = TPen{clLime, 1, PenStyle::Solid};
+            c->Brush = TBrush{clNavy, BrushStyle::Solid};
+            c->Rectangle(0, 0, 200, 120);
+            TBoxList boxes;
+            boxes.add(TRect{0, 0, 90, 60});
+            boxes.add(TRect{120, 50, 50, 70});
+            c->setClip(boxes);
+            someShapes(*c, clBlue, clFuchsia, 0);
+            c->clearClip();
+            someShapes(*c, clMaroon, clSilver, 7);
+        }
+        EXPECT_EQ(pixelsOf(canvas), pixelsOf(fresh));
+    }
+}
+
+TEST_F(CanvasTest, ShapesStillDrawOnceTheirStoreIsFull) {
+    // Far more rows than the store holds: it starts again many times.
+    for (int i = 0; i < 3000; ++i) {
+        canvas.Pen = TPen{clBlack, 1 + i % 3, PenStyle::Solid};
+        canvas.Ellipse(i % 97, i % 53, 199 - i % 41, 119 - i % 23);
+    }
+    TCanvas fresh;
+    fresh.setSize(200, 120);
+    for (TCanvas* c : {&canvas, &fresh}) {
+        c->Pen = TPen{clRed, 2, PenStyle::Solid};
+        c->Brush = TBrush{clYellow, BrushStyle::Solid};
+        c->Rectangle(0, 0, 200, 120);
+        someShapes(*c, clBlue, clLime, 3);
+        c->Ellipse(49, 29, 160, 100);
+    }
+    EXPECT_EQ(pixelsOf(canvas), pixelsOf(fresh));
+}
+
+}  // namespace
+}  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// A run of drawing with hatches, pens and fills that reads nothing.
+void frameLikeRun(TCanvas& c) {
+    c.Pen = TPen{clRed, 6, PenStyle::Solid};
+    c.Brush = TBrush{clNavy, BrushStyle::Solid};
+    c.RoundRect(20, 15, 180, 105);
+    c.Pen = TPen{clMaroon, 4, PenStyle::Solid};
+    c.Brush = TBrush{clSilver, BrushStyle::DiagCross};
+    c.RoundRect(21, 16, 179, 104);
+    c.Pen = TPen{clSilver, 1, PenStyle::Dot};
+    c.Brush = TBrush{clLime, BrushStyle::Solid};
+    const TPoint slot[4] = {{40, 30}, {90, 30}, {100, 60}, {50, 60}};
+    c.Polygon(slot, 3);
+    c.Pen.style = PenStyle::Clear;
+    c.Rectangle(110, 70, 160, 95);
+}
+
+// Something else over part of the canvas, as play draws between GOs.
+void scribble(TCanvas& c, int seed) {
+    c.Pen = TPen{clBlack, 2, PenStyle::Solid};
+    c.Brush = TBrush{seed % 2 ? clYellow : clFuchsia, BrushStyle::Solid};
+    c.Ellipse(30 + seed * 7, 20 + seed * 3, 80 + seed * 7, 70 + seed * 3);
+    c.Rectangle(120 - seed * 5, 40, 150 - seed * 5, 90);
+}
+
+class CanvasPictureTest : public CanvasTest {};
+
+TEST_F(CanvasPictureTest, CopiedPictureIsTheDrawingAgain) {
+    for (const double dpr : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(dpr);
+        clear(200, 120, dpr);
+        TCanvas drawn;
+        drawn.setSize(200, 120, dpr);
+        drawn.Brush = TBrush{kPaper, BrushStyle::Solid};
+        drawn.Pen.style = PenStyle::Clear;
+        drawn.Rectangle(0, 0, 200, 120);
+        TPicture picture;
+        ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
+        frameLikeRun(canvas);
+        ASSERT_TRUE(canvas.EndPicture(picture));
+        frameLikeRun(drawn);
+        EXPECT_EQ(pixelsOf(canvas), pixelsOf(drawn)) << "taking the picture draws the run";
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(round);
+            for (TCanvas* c : {&canvas, &drawn}) scribble(*c, round);
+            TBoxList boxes;
+            if (round % 3 == 2) {
+                boxes.add(TRect{0, 0, 70, 50});
+                boxes.add(TRect{100, 60, 100, 60});
+                canvas.setClip(boxes);
+                drawn.setClip(boxes);
+            }
+            ASSERT_TRUE(canvas.DrawPicture(picture));
+            frameLikeRun(drawn);
+            canvas.clearClip();
+            drawn.clearClip();
+            EXPECT_EQ(pixelsOf(canvas), pixelsOf(drawn));
+        }
+        canvas.setSize(201, 120, dpr);
+        EXPECT_FALSE(canvas.DrawPicture(picture)) << "a picture of the canvas at another size";
+    }
+}
+
+TEST_F(CanvasPictureTest, RunsThatCannotBeKeptStillDraw) {
+    struct Case {
+        const char* name;
+        std::function<void(TCanvas&)> run;
+    };
+    const Case cases[] = {
+        {"writes outside the area", [](TCanvas& c) { frameLikeRun(c); c.Rectangle(0, 0, 5, 5); }},
+        {"writes text", [](TCanvas& c) { frameLikeRun(c); c.TextOut(30, 30, "Z"); }},
+        {"is clipped", [](TCanvas& c) { c.setClip(0, 0, 100, 100); frameLikeRun(c); c.clearClip(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        clear(200, 120);
+        TCanvas drawn;
+        drawn.setSize(200, 120);
+        drawn.Brush = TBrush{kPaper, BrushStyle::Solid};
+        drawn.Pen.style = PenStyle::Clear;
+        drawn.Rectangle(0, 0, 200, 120);
+        TPicture picture;
+        ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
+        k.run(canvas);
+        EXPECT_FALSE(canvas.EndPicture(picture));
+        EXPECT_FALSE(picture.made());
+        k.run(drawn);
+        const std::vector<std::uint32_t> pixels = pixelsOf(canvas);
+        EXPECT_EQ(pixels, pixelsOf(drawn));
+        EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >> 24 == 0xFF; }));
+        EXPECT_FALSE(canvas.DrawPicture(picture));
+    }
+    canvas.setClip(0, 0, 10, 10);
+    EXPECT_FALSE(canvas.BeginPicture(TRect{0, 0, 200, 120})) << "a clipped canvas takes no picture";
+}
+
+}  // namespace
+}  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+TEST_F(CanvasPictureTest, CoversWhatLiesWithinAPixelOfTheInnerPicture) {
+    const auto take = [&](int x1, int y1, int x2, int y2, TPicture& p) {
+        ASSERT_TRUE(canvas.BeginPicture(TRect{0, 0, 200, 120}));
+        canvas.Pen.style = PenStyle::Clear;
+        canvas.Brush = TBrush{clLime, BrushStyle::Solid};
+        canvas.Rectangle(x1, y1, x2, y2);
+        ASSERT_TRUE(canvas.EndPicture(p));
+    };
+    TPicture outer, inner, touching, hatched;
+    take(10, 10, 100, 80, outer);
+    take(11, 11, 99, 79, inner);
+    take(10, 30, 50, 50, touching);
+    EXPECT_TRUE(outer.covers(inner));
+    EXPECT_FALSE(outer.covers(touching));
+    EXPECT_FALSE(inner.covers(outer));
+    ASSERT_TRUE(canvas.BeginPicture(TRect{0, 0, 200, 120}));
+    canvas.Brush = TBrush{clSilver, BrushStyle::DiagCross};
+    canvas.Rectangle(10, 10, 100, 80);
+    ASSERT_TRUE(canvas.EndPicture(hatched));
+    EXPECT_FALSE(hatched.covers(inner)) << "a hatch leaves the pixels between its lines";
+}
+
+}  // namespace
+}  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// A second run over the first, as the empty slots lie over the frame.
+void slotsLikeRun(TCanvas& c) {
+    c.Pen = TPen{clSilver, 1, PenStyle::Dash};
+    c.Brush = TBrush{clWhite, BrushStyle::Solid};
+    c.Ellipse(50, 40, 120, 90);
+    const TPoint slot[4] = {{60, 45}, {95, 45}, {100, 70}, {55, 70}};
+    c.Polygon(slot, 3);
+}
+
+// A picture copied in is written when the next operation or read comes, or
+// together with a second picture copied straight over it: either way every
+// drawing and every read sees the two runs as drawn one after the other.
+TEST_F(CanvasPictureTest, PictureOverAPictureIsBothRunsInTurn) {
+    TCanvas drawn;
+    drawn.setSize(200, 120);
+    drawn.Brush = TBrush{kPaper, BrushStyle::Solid};
+    drawn.Pen.style = PenStyle::Clear;
+    drawn.Rectangle(0, 0, 200, 120);
+    TPicture frame, slots;
+    ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
+    frameLikeRun(canvas);
+    ASSERT_TRUE(canvas.EndPicture(frame));
+    ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
+    slotsLikeRun(canvas);
+    ASSERT_TRUE(canvas.EndPicture(slots));
+    frameLikeRun(drawn);
+    slotsLikeRun(drawn);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        for (TCanvas* c : {&canvas, &drawn}) scribble(*c, round);
+        ASSERT_TRUE(canvas.DrawPicture(frame));
+        frameLikeRun(drawn);
+        switch (round) {
+            case 0:  // read at once
+                EXPECT_EQ(canvas.Pixel(100, 60), drawn.Pixel(100, 60));
+                break;
+            case 1:  // a flood fill reads what the frame left
+                for (TCanvas* c : {&canvas, &drawn}) {
+                    c->Brush = TBrush{clYellow, BrushStyle::Solid};
+                    c->FloodFill(135, 80, clRed);
+                }
+                break;
+            default: break;
+        }
+        ASSERT_TRUE(canvas.DrawPicture(slots));
+        slotsLikeRun(drawn);
+        EXPECT_EQ(pixelsOf(canvas), pixelsOf(drawn));
+    }
+    {
+        TPicture gone;
+        ASSERT_TRUE(canvas.BeginPicture(TRect{0, 0, 200, 120}));
+        scribble(canvas, 5);
+        ASSERT_TRUE(canvas.EndPicture(gone));
+        scribble(drawn, 5);
+        frameLikeRun(canvas);
+        frameLikeRun(drawn);
+        ASSERT_TRUE(canvas.DrawPicture(gone));
+        scribble(drawn, 5);
+    }  // a picture that goes is written first
+    EXPECT_EQ(pixelsOf(canvas), pixelsOf(drawn));
+}
+
+}  // namespace
+}  // namespace quorvel::test
