@@ -760,9 +760,14 @@ struct TCanvas::Impl {
 
     // ---- The pen --------------------------------------------------------------
 
+    // Rounded up: a pen as wide as the pixel ratio's span of its client
+    // pixels. Rounded to nearest, a thin pen at a ratio such as 2.25 was two
+    // device pixels wide where its client pixel spans three, so two strokes
+    // drawn on neighbouring client pixels left a device column between them
+    // and a flood fill inside the outline ran out through it.
     int penWidth(const TPen& p) const {
         const int w = p.width > 1 ? p.width : 1;
-        return std::max(1, int(std::lround(w * dpr)));
+        return std::max(1, int(std::ceil(w * dpr - 1e-9)));
     }
     // A pen wider than one pixel: every pixel whose centre lies within w/2
     // of the piece, ends rounded. Being exact, a shape's stroke never reaches

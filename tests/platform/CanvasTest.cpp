@@ -189,6 +189,31 @@ TEST_F(CanvasTest, FloodFillStopsAtTheBorderColourAndDoesNotLeak) {
     for (int x = 0; x < 200; ++x) EXPECT_NE(canvas.Pixel(x, 110), clMaroon);
 }
 
+// Pieces of an outline drawn apart, meeting on neighbouring client pixels
+// (a slot's top ellipse ends on one column, its side starts on the next),
+// must leave no device column between them at any pixel ratio, or a fill
+// inside runs out over the whole window.
+TEST_F(CanvasTest, PiecesOnNeighbouringPixelsCloseAtEveryRatio) {
+    for (const double ratio : {1.0, 1.5, 1.75, 2.0, 2.25, 2.3125, 3.3, 4.6875}) {
+        for (int corner = 20; corner < 40; ++corner) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", corner at " << corner);
+            clear(80, 60, ratio);
+            canvas.Pen = TPen{clSilver, 1, PenStyle::Solid};
+            canvas.MoveTo(5, 10);  // the top, up to the corner's column
+            canvas.LineTo(corner, 10);
+            canvas.MoveTo(corner + 1, 10);  // the side, from the next column down
+            canvas.LineTo(corner + 1, 50);
+            canvas.LineTo(5, 50);
+            canvas.LineTo(5, 10);
+            canvas.Brush.color = clLime;
+            canvas.FloodFill(10, 30, clSilver);
+            ASSERT_EQ(canvas.Pixel(10, 30), clLime);
+            ASSERT_EQ(canvas.Pixel(60, 5), kPaper);
+            ASSERT_EQ(canvas.Pixel(2, 2), kPaper);
+        }
+    }
+}
+
 TEST_F(CanvasTest, OutlinesOfCurvesCloseForAFloodFill) {
     // A slot outline as the game draws it: the lower half of a flat ellipse,
     // two upright sides that start on its box, and the top ellipse; then a
