@@ -94,10 +94,17 @@ std::array<int, 20> TJForm::frameKey() const {
 
 void TJForm::drawBoardFrame() {
     const std::array<int, 20> key = frameKey();
-    if (keptFrame_.key != key || !Canvas.DrawPicture(keptFrame_.picture)) {
-        const bool taking = Canvas.BeginPicture(asBox(boardRect, kFramePenReach));
+    if (keptFrame_.key != key) {
+        // The first frame of a layout (the start screen's, or a window
+        // resized) is drawn straight in: taking its picture costs more than
+        // drawing it, which only the GOs after it win back, so the first
+        // GO takes it and the start pays nothing for it.
+        keptFrame_.picture.clear();
         drawFrameShapes();
         keptFrame_.key = key;
+    } else if (!Canvas.DrawPicture(keptFrame_.picture)) {
+        const bool taking = Canvas.BeginPicture(asBox(boardRect, kFramePenReach));
+        drawFrameShapes();
         if (!taking || !Canvas.EndPicture(keptFrame_.picture)) keptFrame_.picture.clear();
     }
     // Drawn whole, the frame is what the empty slots may be drawn over.
