@@ -21,6 +21,7 @@
 #include "core/DealScreening.h"
 #include "core/DealSearch.h"
 #include "core/Board.h"
+#include "core/PlayHistory.h"
 #include "core/PlayModel.h"
 #include "game/FormView.h"
 #include "platform/Controls.h"
@@ -113,6 +114,8 @@ public:
     DealEngine& deals = play.deals;
     DealSearch& search = play.search;
     BoardGeometry geo{};
+    // Undo and redo of the present deal's steps.
+    PlayHistory history{play};
 
     static constexpr int kMaxQueue = PlayModel::kMaxQueue;
     std::int32_t& autoStepLimit = play.autoStepLimit;
@@ -157,6 +160,10 @@ public:
     // ---- Play actions, as the handlers and tests make them (game/Actions.cpp)
     void clickColumn(int column);  // -1: a press that hits no column
     void Timer1Timer();
+    // The last step taken back, or the last one taken back made again; a
+    // running clock is finished first. Nothing when there is none.
+    void undo();
+    void redo();
 
     // ---- Deal actions (deals/DealActions.cpp) -----------------------------------
     void newDeal();

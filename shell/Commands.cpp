@@ -115,6 +115,9 @@ void TJForm::toggleZoom() {
 void TJForm::FormKeyDown(int key) {
     if (key == 'Q') saveSettingsAndQuit();
     hideTransientMessages();
+    // Before the clock's check: undo and redo finish what it is animating.
+    if (key == 'U' || key == platform::vkBack) return undo();
+    if (key == 'R') return redo();
     if (play.animating) return;
     static constexpr char kColumnKeys[] = "ZXCVBN";
     switch (key) {

@@ -229,6 +229,10 @@ void dumpWindow(std::string& out, TJForm& f) {
     }
     j.key("cursor").str(static_cast<platform::TForm&>(f).cursorId() != 0 ? "game" : "default");
     j.key("zoom").real(f.zoom());
+    j.key("history").open('{');
+    j.key("undo").num(f.history.undoCount());
+    j.key("redo").num(f.history.redoCount());
+    j.close('}');
 }
 
 void dumpRecordings(std::string& out, int firstMessage) {

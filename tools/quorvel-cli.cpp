@@ -172,13 +172,14 @@ void commandClick(Driver& d, const std::vector<std::string>& w) {
 int keyCode(const std::string& name) {
     if (name == "Space") return platform::vkSpace;
     if (name == "Escape") return platform::vkEscape;
+    if (name == "Backspace") return platform::vkBack;
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return name[0];
     return -1;
 }
 
 void commandKey(Driver& d, const std::vector<std::string>& w) {
     const int key = w.size() == 2 ? keyCode(w[1]) : -1;
-    if (key < 0) return refuse(d, "key takes Space, Escape or a letter A to Z");
+    if (key < 0) return refuse(d, "key takes Space, Escape, Backspace or a letter A to Z");
     // As the window system delivers it: the window sees it first, then the
     // Escape key reaches a visible cancel button.
     d.game->pressKey(key);
