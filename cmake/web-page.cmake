@@ -155,7 +155,7 @@ target_include_directories(quorvel_platform PUBLIC ${CMAKE_SOURCE_DIR})
 add_library(quorvel_game STATIC ${GAME_SOURCES} ${DEALS_SOURCES} ${SCREEN_SOURCES} ${SHELL_SOURCES})
 target_link_libraries(quorvel_game PUBLIC quorvel_core quorvel_platform)
 add_executable(quorvel_web ${QUORVEL_WEB_SRC}/WebMain.cpp ${QUORVEL_WEB_SRC}/WebFrontEnd.cpp
-  ${QUORVEL_WEB_SRC}/WebDrawing.cpp)
+  ${QUORVEL_WEB_SRC}/WebDrawing.cpp ${QUORVEL_WEB_SRC}/WebPlayersBar.cpp)
 target_link_libraries(quorvel_web PRIVATE quorvel_game)
 quorvel_web_page(quorvel_web quorvel ${QUORVEL_WEB_OUT} ${QUORVEL_WEB_SRC}/quorvel.html)
 # The deal search recurses, and a cue or a box waits deep inside a handler:

@@ -55,9 +55,28 @@ add_test(NAME web.library_units
   COMMAND ${QUORVEL_NODE} ${CMAKE_SOURCE_DIR}/web/tests/library_units.mjs
           ${CMAKE_SOURCE_DIR}/web)
 
+# The game's page with a stand-in for the game behind its player's bar, in a
+# folder of its own as the library's demonstration has.
+set(QUORVEL_WEB_BAR_OUT ${CMAKE_BINARY_DIR}/web-players-bar)
+add_executable(quorvel_web_players_bar ${CMAKE_SOURCE_DIR}/web/tests/players_bar_page.cpp
+  ${QUORVEL_WEB_SRC}/WebFrontEnd.cpp ${QUORVEL_WEB_SRC}/WebDrawing.cpp ${QUORVEL_WEB_SRC}/WebPlayersBar.cpp)
+target_include_directories(quorvel_web_players_bar PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(quorvel_web_players_bar PRIVATE quorvel_game)
+quorvel_web_page(quorvel_web_players_bar players-bar ${QUORVEL_WEB_BAR_OUT} ${CMAKE_BINARY_DIR}/demo-shell.html)
+target_link_options(quorvel_web_players_bar PRIVATE -sTOTAL_STACK=8MB -sASYNCIFY_STACK_SIZE=65536)
+add_custom_command(TARGET quorvel_web_players_bar POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${QUORVEL_WEB_OUT}/fonts ${QUORVEL_WEB_BAR_OUT}/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${QUORVEL_WEB_OUT}/waves ${QUORVEL_WEB_BAR_OUT}/waves
+  COMMAND ${CMAKE_COMMAND} -E copy ${QUORVEL_WEB_OUT}/quorvel.css ${QUORVEL_WEB_OUT}/boot.js ${QUORVEL_WEB_BAR_OUT})
+
 # The page in headless Chromium, when the browser is installed.
 find_program(QUORVEL_CHROMIUM NAMES chromium chromium-browser)
 if(QUORVEL_CHROMIUM)
+  add_test(NAME web.browser_players_bar
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/web/tests/players_bar_test.py
+            --root ${QUORVEL_WEB_BAR_OUT} --artefacts ${CMAKE_BINARY_DIR}/web-artefacts
+            --chromium ${QUORVEL_CHROMIUM})
+  set_tests_properties(web.browser_players_bar PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
   add_test(NAME web.browser_demo
     COMMAND python3 ${CMAKE_SOURCE_DIR}/web/tests/browser_test.py
             --root ${QUORVEL_WEB_DEMO_OUT} --page demo.html

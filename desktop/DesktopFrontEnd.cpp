@@ -28,11 +28,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "desktop/PlayersBar.h"
 #include "desktop/SdlSound.h"
 #include "desktop/SessionEnd.h"
 #include "desktop/StartUpWarmUp.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/PlayersBar.h"
 #include "platform/Timer.h"
 
 namespace platform {
@@ -122,11 +124,13 @@ public:
     void reportGeometry() {
         if (form_ == nullptr || holdingResizes_) return;
         const WindowState state = stateOf(windowState());
-        const double zoom = frontEnd().zoomFor(*form_, width(), height());
+        // The player's bar, when it shows, lies below the client area.
+        const int clientPixels = height() - playersBarHeight(this);
+        const double zoom = frontEnd().zoomFor(*form_, width(), clientPixels);
         const bool newZoom = zoom != form_->zoom();
         form_->setPixelRatio(devicePixelRatioF());
         form_->setZoom(zoom);
-        const int clientWidth = designPixel(width(), zoom), clientHeight = designPixel(height(), zoom);
+        const int clientWidth = designPixel(width(), zoom), clientHeight = designPixel(clientPixels, zoom);
         form_->windowResized(clientWidth + form_->frameWidth(), clientHeight + form_->frameHeight(), clientWidth,
                              clientHeight, state);
         if (newZoom) showAtZoom();
@@ -316,7 +320,8 @@ void placeWidget(const TControl& c) {
 void FormWidget::showAtZoom() {
     const double zoom = form_->zoom();
     setMinimumSize(windowPixel(std::max(0, form_->minimumWidth() - form_->frameWidth()), zoom),
-                   windowPixel(std::max(0, form_->minimumHeight() - form_->frameHeight()), zoom));
+                   windowPixel(std::max(0, form_->minimumHeight() - form_->frameHeight()), zoom) +
+                       playersBarHeight(this));
     for (int i = 0; i < form_->childCount(); ++i) placeWidget(*form_->child(i));
     for (int i = 0; i < form_->controlCount(); ++i) {
         if (QWidget* w = widgetOf(*form_->controlAt(i))) w->update();
@@ -532,7 +537,7 @@ void DesktopFrontEnd::showWindow(TForm& form) {
         const double zoom = zoomFor(form, 0, 0);
         form.setZoom(zoom);
         w->move(windowPixel(form.left(), zoom), windowPixel(form.top(), zoom));
-        w->resize(windowPixel(form.clientWidth(), zoom), windowPixel(form.clientHeight(), zoom));
+        w->resize(windowPixel(form.clientWidth(), zoom), windowPixel(form.clientHeight(), zoom) + playersBarHeight(w));
         w->show();
     }
     w->raise();
@@ -557,7 +562,8 @@ void DesktopFrontEnd::windowChanged(TForm& form, WindowChange what) {
         case WindowChange::Flags: applyWindowFlags(form); break;
         case WindowChange::MinimumSize:
             w->setMinimumSize(windowPixel(std::max(0, form.minimumWidth() - form.frameWidth()), form.zoom()),
-                              windowPixel(std::max(0, form.minimumHeight() - form.frameHeight()), form.zoom()));
+                              windowPixel(std::max(0, form.minimumHeight() - form.frameHeight()), form.zoom()) +
+                                  playersBarHeight(w));
             break;
         case WindowChange::Icon: {
             const QIcon icon(QString::fromLatin1(form.iconResource()));
@@ -578,13 +584,15 @@ void DesktopFrontEnd::placeWindow(TForm& form, const TWindowPlace& place) {
     if (w == nullptr) return FrontEnd::placeWindow(form, place);
     const double zoom = form.zoom();
     w->move(windowPixel(place.left, zoom), windowPixel(place.top, zoom));
-    w->resize(windowPixel(std::max(0, place.clientWidth), zoom), windowPixel(std::max(0, place.clientHeight), zoom));
+    w->resize(windowPixel(std::max(0, place.clientWidth), zoom),
+              windowPixel(std::max(0, place.clientHeight), zoom) + playersBarHeight(w));
 }
 
 void DesktopFrontEnd::resizeWindow(TForm& form, int clientWidth, int clientHeight) {
     QWidget* w = widgetOf(form);
     if (w == nullptr) return FrontEnd::resizeWindow(form, clientWidth, clientHeight);
-    w->resize(windowPixel(std::max(0, clientWidth), form.zoom()), windowPixel(std::max(0, clientHeight), form.zoom()));
+    w->resize(windowPixel(std::max(0, clientWidth), form.zoom()),
+              windowPixel(std::max(0, clientHeight), form.zoom()) + playersBarHeight(w));
 }
 
 void DesktopFrontEnd::pushControl(TControl& c) {
@@ -737,9 +745,12 @@ int DesktopFrontEnd::availableWidth() {
     return FrontEnd::availableWidth();
 }
 
+// Less the player's bar below the first window: a fitted window fits with it.
 int DesktopFrontEnd::availableHeight() {
-    if (QGuiApplication::primaryScreen()) return QGuiApplication::primaryScreen()->availableGeometry().height();
-    return FrontEnd::availableHeight();
+    const int bar = formAt(0) ? playersBarHeight(widgetOf(*formAt(0))) : 0;
+    if (QGuiApplication::primaryScreen())
+        return QGuiApplication::primaryScreen()->availableGeometry().height() - bar;
+    return FrontEnd::availableHeight() - bar;
 }
 
 // A maximised window fits itself to its size again; a window of another
@@ -755,12 +766,41 @@ void DesktopFrontEnd::zoomChanged() {
             if (zoom != form.zoom()) {
                 form.setZoom(zoom);
                 w->showAtZoom();
-                w->resize(windowPixel(form.clientWidth(), zoom), windowPixel(form.clientHeight(), zoom));
+                w->resize(windowPixel(form.clientWidth(), zoom),
+                          windowPixel(form.clientHeight(), zoom) + playersBarHeight(w));
                 w->move(windowPixel(form.left(), zoom), windowPixel(form.top(), zoom));
             }
         }
         w->reportGeometry();
     }
+}
+
+// ---- The player's bar -------------------------------------------------------------------
+
+void DesktopFrontEnd::showPlayersBar(TForm& form, PlayersBarHandler* handler, const PlayersBarState& state) {
+    FormWidget* w = formWidget(form);
+    if (w == nullptr) return;
+    showBarBelow(*w, handler, state, [this, w] {
+        if (w->form()) playersBarResized(*w->form());
+    });
+}
+
+// The bar came or went: the client area keeps its size and the window grows
+// or shrinks by the bar, unless the fitted zoom changes with the room left.
+void DesktopFrontEnd::playersBarResized(TForm& form) {
+    FormWidget* w = formWidget(form);
+    if (w == nullptr || !form.windowShown()) return;
+    if (form.windowState() == WindowState::Normal) {
+        const double zoom = zoomFor(form, 0, 0);
+        form.setZoom(zoom);
+        w->showAtZoom();
+        // Its resize event tells the form, once the window manager has
+        // granted the new size.
+        w->resize(windowPixel(form.clientWidth(), zoom), windowPixel(form.clientHeight(), zoom) + playersBarHeight(w));
+        return;
+    }
+    w->showAtZoom();
+    w->reportGeometry();
 }
 
 std::string DesktopFrontEnd::executablePath() {

@@ -52,10 +52,13 @@ public:
     void setDesktopEntryName(const char* name) override;
     bool hasScreen() const override { return true; }
 
+    void showPlayersBar(TForm& form, PlayersBarHandler* handler, const PlayersBarState& state) override;
+
 protected:
     void zoomChanged() override;
 
 private:
+    void playersBarResized(TForm& form);
     QtTextWriter text_;
 };
 

@@ -234,6 +234,9 @@ public:
     // The zoom the player keeps, as the settings file spells it ("fit",
     // "1"); empty while the file holds none and the player has not chosen.
     std::string keptZoom;
+    // The player's bar hidden or shown ("hidden", "shown"), as the player
+    // last chose; empty while the file holds no such choice.
+    std::string keptBar;
 
     // ---- Commands (shell/Commands.cpp) ------------------------------------------
     void GoButtonClick();

@@ -32,6 +32,8 @@ namespace platform {
 class TControl;
 class TForm;
 class TTimer;
+class PlayersBarHandler;
+struct PlayersBarState;
 
 // A canvas's pixels: device pixels, 0xFFRRGGBB each (the opaque layout of
 // Qt's RGB32 and the browser's RGBA once its bytes are swapped), `stride`
@@ -144,6 +146,14 @@ public:
     virtual void timerDestroyed(TTimer& timer) { (void)timer; }
     virtual int runEventLoop() { return 0; }
     virtual void quitEventLoop() {}
+
+    // ---- The player's bar (platform/PlayersBar.h) ---------------------------------
+    // Shows the bar of the form's window in that state, calling the handler
+    // when the player uses it; a null handler takes the bar away. A front end
+    // without one ignores it.
+    virtual void showPlayersBar(TForm& form, PlayersBarHandler* handler, const PlayersBarState& state) {
+        (void)form, (void)handler, (void)state;
+    }
 
     // ---- The zoom (platform/Zoom.h) --------------------------------------------
     // The zoom chosen: every shown window is shown at it at once.

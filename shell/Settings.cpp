@@ -21,6 +21,7 @@ constexpr const char* kSection = "Form";
 // own: the design's section keeps exactly its keys.
 constexpr const char* kPlayerSection = "Player";
 constexpr const char* kZoomKey = "zoom";
+constexpr const char* kBarKey = "bar";
 
 // "curr53" is value 3 of savedCurr of size 5.
 void recordKey(char* out, const char* prefix, int size, int index) {
@@ -88,6 +89,9 @@ void TJForm::readSettings() {
     }
     deals.track3 = ini.integer("track3", 1);
     readZoom(ini.text(kPlayerSection, kZoomKey));
+    // Anything else reads as no choice, and the bar shows.
+    const std::string bar = ini.text(kPlayerSection, kBarKey);
+    keptBar = bar == "hidden" || bar == "shown" ? bar : std::string();
 }
 
 // A value that is no zoom reads as none kept: the front end's own default
@@ -123,6 +127,7 @@ void TJForm::writeSettings() {
         // Only a choice the player made: a file that never had one stays as
         // the design writes it.
         if (!keptZoom.empty()) ini.WriteString(kPlayerSection, kZoomKey, keptZoom.c_str());
+        if (!keptBar.empty()) ini.WriteString(kPlayerSection, kBarKey, keptBar.c_str());
         // The player's own copy may be the first file in a folder not made yet.
         if (settingsFilesFor(settingsPath()).playersFolder) makeFoldersAbove(settingsPath());
         if (!ini.updateFile()) {

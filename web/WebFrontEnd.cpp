@@ -18,6 +18,7 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/PlayersBar.h"
 #include "platform/Sound.h"
 #include "platform/Timer.h"
 #include "web/quorvel_web.h"
@@ -158,6 +159,7 @@ void WebFrontEnd::controlDestroyed(TControl& control) {
     if (hovered_ == &control) hovered_ = nullptr;
     if (control.kind() != ControlKind::Form) return;
     auto& form = static_cast<TForm&>(control);
+    if (barForm_ == &form) showPlayersBar(form, nullptr, PlayersBarState{});
     for (int i = 0; i < form.controlCount(); ++i) {
         if (pressed_ == form.controlAt(i)) pressed_ = nullptr;
         if (hovered_ == form.controlAt(i)) hovered_ = nullptr;
@@ -500,6 +502,7 @@ void WebFrontEnd::handleEvent(const QwebEvent& e) {
                 pageResized();
             }
             break;
+        case QWEB_PLAYERS_BAR: playersBarAsked(e.key); break;
         default: break;
     }
 }

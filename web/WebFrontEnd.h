@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/FrontEnd.h"
+#include "platform/PlayersBar.h"
 #include "web/WebDrawing.h"
 #include "web/quorvel_web.h"
 
@@ -49,6 +50,8 @@ public:
     int screenWidth() override;
     int screenHeight() override;
     std::string executablePath() override { return "/quorvel/quorvel"; }
+
+    void showPlayersBar(TForm& form, PlayersBarHandler* handler, const PlayersBarState& state) override;
 
     // The page's size or pixel ratio changed: the screen follows, and a
     // maximised window is fitted to the page again. The page calls it
@@ -93,6 +96,9 @@ private:
     void measurePage();
     void setHover(TControl* control);
     bool tickDueTimer();
+    // A button of the page's player's bar (web/WebPlayersBar.cpp).
+    void playersBarAsked(int action);
+    void showBarOnPage();
     double nextDue() const;
 
     Screen screen_;
@@ -108,6 +114,9 @@ private:
     int gameCursor_ = 0;  // the id registered for the game's arrow
     bool quit_ = false;
     bool shownPainted_ = false;  // the page has been told of the first painted frame
+    TForm* barForm_ = nullptr;  // the window whose bar the page shows
+    PlayersBarHandler* barHandler_ = nullptr;
+    PlayersBarState barState_;
 };
 
 // The settings file that the game reads and writes in the program's own

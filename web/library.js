@@ -153,6 +153,7 @@ mergeInto(LibraryManager.library, {
     HEAP32[(ptr + 16) >> 2] = e.y || 0;
     HEAP32[(ptr + 20) >> 2] = e.shift || 0;
     HEAPF64[(ptr + 24) >> 3] = e.time || 0;
+    if (e.type === 8) QuorvelPage.barText = e.text || '';
     return 1;
   },
 
@@ -193,6 +194,28 @@ mergeInto(LibraryManager.library, {
   },
   qweb_settings_write: function (textPtr) {
     return QuorvelPage.writeSettings(UTF8ToString(textPtr)) ? 1 : 0;
+  },
+
+  qweb_players_bar: function (flags, codePtr, lightPtr, lightKind, warningPtr) {
+    QuorvelPage.setPlayersBar({
+      shown: (flags & 1) !== 0, canUndo: (flags & 2) !== 0, canRedo: (flags & 4) !== 0,
+      canShowMove: (flags & 8) !== 0, canContinue: (flags & 16) !== 0, hidden: (flags & 32) !== 0,
+      code: UTF8ToString(codePtr), light: UTF8ToString(lightPtr), lightKind: lightKind,
+      warning: UTF8ToString(warningPtr)
+    });
+  },
+  qweb_players_bar_text: function (outPtr, size) {
+    var text = QuorvelPage.barText || '';
+    if (size > 0) stringToUTF8(text, outPtr, size);
+    return lengthBytesUTF8(text);
+  },
+  qweb_players_bar_refused: function (codePtr, reasonPtr) {
+    QuorvelPage.askForCode(UTF8ToString(codePtr), UTF8ToString(reasonPtr));
+  },
+  qweb_players_bar_statistics: function (valuesPtr, rows) {
+    var values = [];
+    for (var i = 0; i < rows * 8; ++i) values.push(HEAP32[(valuesPtr >> 2) + i]);
+    QuorvelPage.showStatistics(values, rows);
   },
 
   qweb_ready: function () { QuorvelPage.markReady(); },

@@ -162,15 +162,6 @@ var QuorvelPage = (function () {
   // Enter chooses the focused button, else `choice.enter` (the first);
   // Escape chooses `choice.escape` (the last).
   page.messageBox = function (caption, text, icon, buttons, done, choice) {
-    var back = document.createElement('div');
-    back.className = 'modal-back';
-    var box = document.createElement('div');
-    box.className = 'modal';
-    box.setAttribute('role', 'alertdialog');
-    box.setAttribute('aria-modal', 'true');
-    var title = document.createElement('div');
-    title.className = 'modal-caption';
-    title.textContent = caption;
     var body = document.createElement('div');
     body.className = 'modal-body';
     if (ICON_CLASSES[icon]) {
@@ -186,6 +177,21 @@ var QuorvelPage = (function () {
       lines.appendChild(p);
     });
     body.appendChild(lines);
+    page.modalBox(caption, body, buttons, done, choice);
+  };
+  // A box with its caption, `body` (an element) and a row of buttons; the
+  // focus starts on `choice.focus` when given (a field of the body), else on
+  // the Enter button.
+  page.modalBox = function (caption, body, buttons, done, choice) {
+    var back = document.createElement('div');
+    back.className = 'modal-back';
+    var box = document.createElement('div');
+    box.className = 'modal';
+    box.setAttribute('role', 'alertdialog');
+    box.setAttribute('aria-modal', 'true');
+    var title = document.createElement('div');
+    title.className = 'modal-caption';
+    title.textContent = caption;
     var row = document.createElement('div');
     row.className = 'modal-buttons';
     var list = buttons.length ? buttons : ['OK'];
@@ -214,7 +220,8 @@ var QuorvelPage = (function () {
     var modal = {
       element: back,
       key: function (e) {
-        if (e.code === 'Enter' || e.code === 'NumpadEnter' || e.code === 'Space') {
+        var typing = e.target && e.target.tagName === 'INPUT';
+        if (e.code === 'Enter' || e.code === 'NumpadEnter' || (e.code === 'Space' && !typing)) {
           e.preventDefault();
           var focused = buttonsOf.indexOf(document.activeElement);
           close(focused >= 0 ? focused : enter);
@@ -232,8 +239,127 @@ var QuorvelPage = (function () {
     };
     page.modal = modal;
     page.showHint('', 0, 0);
-    buttonsOf[enter].focus();
+    (choice && choice.focus ? choice.focus : buttonsOf[enter]).focus();
   };
+
+  // --- The player's bar -----------------------------------------------------------
+  // The game's buttons in the page's bar. What they ask goes through the
+  // input queue, so the game answers between two events, as it answers a key.
+  var BAR = { UNDO: 1, REDO: 2, PLAY_CODE: 3, SHOW_MOVE: 4, CONTINUE: 5, STATISTICS: 6, HIDE: 7, SHOW: 8 };
+  var LIGHT_CLASSES = ['off', 'thinking', 'winnable', 'lost'];
+  var CODE_PROMPT = 'The code of a deal (as the bar shows it, in any case):';
+  page.barState = null;
+  page.askBar = function (action, text) {
+    if (page.ready && !page.ended && !page.modal) page.push({ type: 8, key: action, text: text });
+  };
+  // The stage is what the page bar leaves; a bar that grew or shrank is a
+  // new page size for the game.
+  function barChanged(change) {
+    var stage = byId('stage'), before = stage.clientHeight;
+    change();
+    if (stage.clientHeight !== before) page.push({ type: 5 });
+  }
+  page.setPlayersBar = function (state) {
+    page.barState = state;
+    window.quorvel.playersBar = state;
+    barChanged(function () {
+      byId('players-bar').hidden = !state.shown || state.hidden;
+      byId('bar-bring-back').hidden = !state.shown || !state.hidden;
+      byId('bar-undo').disabled = !state.canUndo;
+      byId('bar-redo').disabled = !state.canRedo;
+      var code = byId('bar-code');
+      code.hidden = !state.code;
+      code.textContent = state.code;
+      code.setAttribute('aria-label', 'Deal code ' + state.code + ', copy');
+      byId('bar-show-move').disabled = !state.canShowMove;
+      byId('bar-continue').hidden = !state.canContinue;
+      var light = byId('bar-light');
+      light.className = state.warning ? 'warning' : LIGHT_CLASSES[state.lightKind] || 'off';
+      byId('bar-light-text').textContent = state.warning || state.light;
+      light.title = state.warning ? state.light : '';
+    });
+    // The address names the deal: a player can keep it or send it on.
+    if (state.shown && state.code && location.hash !== '#' + state.code)
+      history.replaceState(null, '', location.pathname + location.search + '#' + state.code);
+  };
+  function copyCode() {
+    var code = page.barState ? page.barState.code : '';
+    if (!code) return;
+    var copied = function () { setStatus('Copied the deal\'s code ' + code + '.'); window.quorvel.copied = code; };
+    var fallback = function () {
+      var field = document.createElement('textarea');
+      field.value = code;
+      document.body.appendChild(field);
+      field.select();
+      var ok = false;
+      try { ok = document.execCommand('copy'); } catch (e) { ok = false; }
+      field.remove();
+      if (ok) copied(); else setStatus('The deal\'s code is ' + code + ' (the browser did not let the page copy it).');
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(code).then(copied, fallback);
+    else fallback();
+  }
+  // Asked again with the game's reason until a code is played or the
+  // player cancels; what was typed stays in the field.
+  page.askForCode = function (typed, reason) {
+    if (page.modal) return;
+    var body = document.createElement('div');
+    body.className = 'modal-body code-box';
+    var column = document.createElement('label');
+    if (reason) {
+      var why = document.createElement('div');
+      why.className = 'reason';
+      why.textContent = reason;
+      column.appendChild(why);
+    }
+    column.appendChild(document.createTextNode(CODE_PROMPT));
+    column.appendChild(document.createElement('br'));
+    var field = document.createElement('input');
+    field.id = 'code-field';
+    field.type = 'text';
+    field.autocomplete = 'off';
+    field.spellcheck = false;
+    field.maxLength = 64;
+    field.value = typed || '';
+    column.appendChild(field);
+    body.appendChild(column);
+    page.modalBox('Play a code', body, ['Play', 'Cancel'], function (index) {
+      var code = field.value.trim();
+      if (index === 0 && code) page.askBar(BAR.PLAY_CODE, code);
+    }, { enter: 0, escape: 1, focus: field });
+  };
+  page.showStatistics = function (values, rows) {
+    if (page.modal) return;
+    var heads = ['Size', 'Played', 'Won', 'Won by a sweep', 'Streak', 'Best streak', 'Fewest moves', 'Undos'];
+    var table = document.createElement('table');
+    table.className = 'stats-table';
+    var head = table.createTHead().insertRow();
+    heads.forEach(function (h) {
+      var th = document.createElement('th');
+      th.textContent = h;
+      head.appendChild(th);
+    });
+    var bodyRows = table.createTBody();
+    for (var r = 0; r < rows; ++r) {
+      var tr = bodyRows.insertRow();
+      for (var c = 0; c < 8; ++c) {
+        var v = values[r * 8 + c];
+        var cell = document.createElement(c === 0 ? 'th' : 'td');
+        cell.textContent = c === 0 ? 'Size ' + v : v < 0 ? '\u2013' : String(v);
+        tr.appendChild(cell);
+      }
+    }
+    var body = document.createElement('div');
+    body.className = 'modal-body';
+    body.appendChild(table);
+    page.modalBox('Statistics', body, ['Close'], function () {});
+  };
+  // quorvel.html#CODE plays that deal once the game runs.
+  function codeInAddress() {
+    var code = '';
+    try { code = decodeURIComponent(location.hash.slice(1)).trim(); } catch (e) { code = ''; }
+    return code;
+  }
 
   // --- Settings ----------------------------------------------------------------
   var REPLACED_KEY = SETTINGS_KEY + '.replaced';  // what the last import replaced
@@ -524,6 +650,9 @@ var QuorvelPage = (function () {
     resumed.then(decodeWaves).then(function () {
       overlay.hidden = true;
       page.focusGame();
+      // Waits in the queue until the game has started and offers its bar.
+      var code = codeInAddress();
+      if (code) page.push({ type: 8, key: BAR.PLAY_CODE, text: code });
       removeRunDependency('quorvel-start');
     });
   };
@@ -613,9 +742,25 @@ var QuorvelPage = (function () {
       chooser.value = '';
       page.focusGame();
     });
+    bar('bar-undo', function () { page.askBar(BAR.UNDO); });
+    bar('bar-redo', function () { page.askBar(BAR.REDO); });
+    bar('bar-code', copyCode);
+    bar('bar-play-code', function () {
+      if (page.ready && !page.ended) page.askForCode('', '');
+    });
+    bar('bar-show-move', function () { page.askBar(BAR.SHOW_MOVE); });
+    bar('bar-continue', function () { page.askBar(BAR.CONTINUE); });
+    bar('bar-statistics', function () { page.askBar(BAR.STATISTICS); });
+    bar('bar-hide', function () { page.askBar(BAR.HIDE); });
+    bar('bar-bring-back', function () { page.askBar(BAR.SHOW); });
     var undo = byId('undo-import');
     undo.hidden = stored(REPLACED_KEY) === null;
     bar('undo-import', undoImport);
+    // A code typed or pasted into the address of the open page.
+    window.addEventListener('hashchange', function () {
+      var code = codeInAddress();
+      if (code && (!page.barState || code !== page.barState.code)) page.askBar(BAR.PLAY_CODE, code);
+    });
     listen();
     if (!storage) warnStorage();
     var notice = stored(NOTICE_KEY);

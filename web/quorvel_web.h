@@ -68,7 +68,8 @@ enum QwebEventType : int {
     QWEB_MOUSE_UP = 4,
     QWEB_RESIZE = 5,   // the page area changed
     QWEB_CLOSE = 6,    // the page is being left
-    QWEB_WINDOW_BOX = 7  // the page's window button: maximise or restore
+    QWEB_WINDOW_BOX = 7,  // the page's window button: maximise or restore
+    QWEB_PLAYERS_BAR = 8  // a button of the player's bar: `key` is a QwebBarAction
 };
 enum QwebShift : int { QWEB_SHIFT = 1, QWEB_CTRL = 2, QWEB_ALT = 4 };
 struct QwebEvent {
@@ -104,6 +105,39 @@ int qweb_message_box(const char* caption, const char* text, int icon, const char
 int qweb_settings_read(char* out, int size);
 // Stores the text; 0 when the browser refuses (storage full or disabled).
 int qweb_settings_write(const char* text);
+
+// --- The player's bar (platform/PlayersBar.h) --------------------------------------
+enum QwebBarAction : int {
+    QWEB_BAR_UNDO = 1,
+    QWEB_BAR_REDO = 2,
+    QWEB_BAR_PLAY_CODE = 3,  // the code is the event's text (qweb_players_bar_text)
+    QWEB_BAR_SHOW_MOVE = 4,
+    QWEB_BAR_CONTINUE = 5,
+    QWEB_BAR_STATISTICS = 6,
+    QWEB_BAR_HIDE = 7,
+    QWEB_BAR_SHOW = 8
+};
+enum QwebBarFlags : int {
+    QWEB_BAR_SHOWN = 1,  // a game offers the bar (else none shows)
+    QWEB_BAR_CAN_UNDO = 2,
+    QWEB_BAR_CAN_REDO = 4,
+    QWEB_BAR_CAN_SHOW_MOVE = 8,
+    QWEB_BAR_CAN_CONTINUE = 16,
+    QWEB_BAR_HIDDEN = 32
+};
+// What the page's player's bar shows: QwebBarFlags, the deal's code (empty
+// before a deal; the page also puts it in its address as #CODE), the
+// solver's light in words and its kind (0 off, 1 thinking, 2 winnable,
+// 3 lost), and a warning (empty: none).
+void qweb_players_bar(int flags, const char* dealCode, const char* light, int lightKind, const char* warning);
+// The text of the last QWEB_PLAYERS_BAR event taken: copies it (with its
+// terminating zero, cut to `size`) and returns its length.
+int qweb_players_bar_text(char* out, int size);
+// The game refused the code: the page asks again, saying why.
+void qweb_players_bar_refused(const char* code, const char* reason);
+// The statistics box: `rows` rows of 8 values each (size, played, won, won
+// by a sweep, streak, best streak, fewest moves or -1, undos).
+void qweb_players_bar_statistics(const int* values, int rows);
 
 // --- Life cycle -----------------------------------------------------------------
 void qweb_ready(void);  // the first frame is on the canvas

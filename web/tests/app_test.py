@@ -106,7 +106,10 @@ def phones(check, a, base, artefacts):
             settle(b)
             b.screenshot(artefacts / f"app-phone-{name}.png")
             bar, canvas = rect(b, "#bar"), rect(b, "#screen")
-            buttons = b.evaluate("[...document.querySelectorAll('#bar button')].filter(e => !e.hidden)"
+            # The buttons the page shows (not those of a hidden group, such as a
+            # player's bar that no game offers).
+            buttons = b.evaluate("[...document.querySelectorAll('#bar button')]"
+                                 ".filter(e => e.getClientRects().length)"
                                  ".map(e => { const r = e.getBoundingClientRect(); return [r.left, r.top,"
                                  " r.right, r.bottom]; })")
             check(inside(bar, width, height) and inside(canvas, width, height) and canvas[3] <= bar[1] + 0.5,
