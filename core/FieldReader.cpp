@@ -6,7 +6,9 @@
 namespace quorvel {
 
 bool parseNumber(std::string_view text, std::int32_t low, std::int32_t high, std::int32_t& out) {
-    if (text.empty()) return false;
+    // Only the form the game writes: no sign but a minus, no leading zero.
+    const std::string_view digits = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
+    if (digits.empty() || (digits.front() == '0' && text.size() > 1)) return false;
     std::int32_t value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);

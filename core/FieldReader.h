@@ -9,7 +9,8 @@
 
 namespace quorvel {
 
-// A decimal number, the whole of `text`, within [low, high].
+// A decimal number as the game writes it, the whole of `text`, within
+// [low, high].
 bool parseNumber(std::string_view text, std::int32_t low, std::int32_t high, std::int32_t& out);
 
 class FieldReader {

@@ -4,4 +4,5 @@ set(CORE_SOURCES core/Board.cpp core/BoardInvariants.cpp
   core/DealTables.cpp core/LayoutTable5.cpp core/SizeSetup.cpp core/DealGenerator.cpp
   core/DealSequence.cpp core/DealSearch.cpp core/DealScreening.cpp
   core/ShapeGeometry.cpp core/FrameGeometry.cpp
-  core/DealCode.cpp core/FieldReader.cpp core/Statistics.cpp)
+  core/DealCode.cpp core/FieldReader.cpp core/Statistics.cpp
+  core/PositionText.cpp)
