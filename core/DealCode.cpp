@@ -49,7 +49,8 @@ int numberLength(std::uint64_t deals) {
 // letter changed, or any two letters swapped, changes the sum modulo 31.
 std::uint64_t weightedSum(const int* letters, int count, int codeLength) {
     std::uint64_t sum = 0;
-    for (int p = 0; p < count; ++p) sum += static_cast<std::uint64_t>(codeLength - p) * static_cast<std::uint64_t>(letters[p]);
+    for (int p = 0; p < count; ++p)
+        sum += static_cast<std::uint64_t>(codeLength - p) * static_cast<std::uint64_t>(letters[p]);
     return sum;
 }
 
@@ -108,7 +109,8 @@ std::string dealCode(const CodedDeal& deal) {
     letters[length - 1] = static_cast<int>((kBase - weightedSum(letters, length - 1, length) % kBase) % kBase);
 
     std::string code(static_cast<std::size_t>(length), ' ');
-    for (int p = 0; p < length; ++p) code[static_cast<std::size_t>(p)] = kAlphabet[static_cast<std::size_t>(letters[p])];
+    for (int p = 0; p < length; ++p)
+        code[static_cast<std::size_t>(p)] = kAlphabet[static_cast<std::size_t>(letters[p])];
     return code;
 }
 
@@ -143,7 +145,8 @@ DealCodeReading readDealCode(std::string_view text) {
                                                           std::to_string(expected) + " letters; this one has " +
                                                           std::to_string(length) + ".");
     if (weightedSum(letters, length, length) % kBase != 0)
-        return refused(DealCodeProblem::kMistyped, "The code has a mistyped letter: its check letter does not match.");
+        return refused(DealCodeProblem::kMistyped,
+                       "The code has a mistyped or swapped letter: its check letter does not match.");
 
     std::uint64_t number = 0;
     for (int p = 1; p < length - 1; ++p) number = number * kBase + static_cast<std::uint64_t>(letters[p]);

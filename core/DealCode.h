@@ -4,7 +4,8 @@
 // same board. The code is the size's digit, the six values as one
 // mixed-radix number in a 31-letter alphabet, and a check letter. The
 // alphabet leaves out the look-alikes 0 O 1 I L; reading ignores case,
-// spaces and dashes, so "4ABC-DEF-GH" and "4abcdefgh" are one code.
+// spaces and dashes, so "4ABC-DEF-GH" and "4abcdefgh" are one code, and a
+// front end may show a code in groups.
 #include <cstdint>
 #include <string>
 #include <string_view>

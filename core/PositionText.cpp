@@ -1,5 +1,7 @@
 #include "core/PositionText.h"
 
+#include <limits>
+
 #include "core/FieldReader.h"
 
 namespace quorvel {
@@ -8,7 +10,7 @@ namespace {
 
 constexpr char kNextUp = '*';
 constexpr char kColumnEnd = '/';
-constexpr std::int32_t kMost = 0x7fffffff;
+constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
 
 char digit(std::int32_t value) { return static_cast<char>('0' + value); }
 

@@ -4,9 +4,10 @@
 // blocks sent up), and as won once, however often it is won after an undo.
 // `won` counts every win; `sweepWins` says how many of those a sweep
 // finished. Leaving a played deal unwon ends the size's streak; quitting
-// does not, since the game is kept to be continued, and the next deal after
-// that ends it if the kept game was not won. Counts stop at the largest
-// 32-bit value.
+// does not, since the game is kept to be continued: the deal stays on the
+// board (in the text too), a game continued after a restart goes on without
+// a call, and the next deal ends the streak if the kept game was not won.
+// Counts stop at the largest 32-bit value.
 #include <cstdint>
 #include <string>
 #include <string_view>

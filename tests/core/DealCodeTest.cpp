@@ -94,6 +94,7 @@ TEST(DealCode, TheFirst10000GoDealsOfEachSizeRoundTrip) {
         const int length = dealCodeLength(n);
         ASSERT_LE(length, kMaxDealCodeLength);
         GoSequence go(n);
+        Game replayed(n);
         for (int deal = 0; deal < 10000; ++deal) {
             ASSERT_TRUE(go.next()) << "deal " << deal;
             const CodedDeal dealt = go.dealt();
@@ -105,7 +106,6 @@ TEST(DealCode, TheFirst10000GoDealsOfEachSizeRoundTrip) {
                 ASSERT_TRUE(sameDeal(read.deal, dealt)) << "deal " << deal << " " << typed;
             }
             // The code's values deal the board GO dealt.
-            Game replayed(n);
             replayed.deal(stateOf(readDealCode(code).deal.values));
             ASSERT_EQ(columnsText(replayed.board), columnsText(go.board())) << "deal " << deal << " " << code;
         }

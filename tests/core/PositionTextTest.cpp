@@ -80,12 +80,13 @@ std::vector<Board> positionsOfRandomPlay(int size, int games, std::uint32_t seed
 TEST(PositionText, EveryPositionOfRandomPlayReadsBackAsItWas) {
     for (int n = 3; n <= 5; ++n) {
         SCOPED_TRACE(n);
+        const Board elsewhere = Game(4).board;  // a board of another size, already in play
         int cleared = 0;
         for (const Board& position : positionsOfRandomPlay(n, 150, 1800 + static_cast<std::uint32_t>(n))) {
             ASSERT_TRUE(boardOk(position));
             const std::string line = positionToText(position);
             ASSERT_EQ(line.find('\n'), std::string::npos) << line;
-            Board read = Game(4).board;  // a board of another size, already in play
+            Board read = elsewhere;
             ASSERT_TRUE(positionFromText(line, read)) << line;
             ASSERT_EQ(everything(read), everything(position)) << line;
             EXPECT_EQ(positionToText(read), line);

@@ -146,13 +146,11 @@ TEST(StatisticsText, ItsForm) {
 
 TEST(StatisticsText, CountsStopAtTheLargestValue) {
     const std::string most = "2147483647";
+    const std::string idle = "played=0 won=0 sweepWins=0 streak=0 bestStreak=0 fewestMoves=none undos=0\n";
+    const std::string full = "size=4 played=" + most + " won=" + most + " sweepWins=" + most + " streak=" + most +
+                             " bestStreak=" + most + " fewestMoves=3 undos=" + most + "\n";
     Statistics stats;
-    ASSERT_TRUE(Statistics::fromText("quorvel-statistics 1\n"
-                                     "size=3 played=0 won=0 sweepWins=0 streak=0 bestStreak=0 fewestMoves=none undos=0\n"
-                                     "size=4 played=" + most + " won=" + most + " sweepWins=" + most + " streak=" + most +
-                                         " bestStreak=" + most + " fewestMoves=3 undos=" + most + "\n"
-                                     "size=5 played=0 won=0 sweepWins=0 streak=0 bestStreak=0 fewestMoves=none undos=0\n"
-                                     "deal=none\n",
+    ASSERT_TRUE(Statistics::fromText("quorvel-statistics 1\nsize=3 " + idle + full + "size=5 " + idle + "deal=none\n",
                                      stats));
     play(stats, "deal4 move undo sweep:5");
     const SizeStatistics& s = stats.of(4);
@@ -161,7 +159,7 @@ TEST(StatisticsText, CountsStopAtTheLargestValue) {
     EXPECT_TRUE(Statistics::fromText(stats.toText(), again));
 }
 
-// A line of the good text, by number, with `from` replaced by `to`.
+// The text with its first `from` replaced by `to`.
 std::string edited(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     if (at == std::string::npos) {
