@@ -31,12 +31,6 @@ bool FieldReader::nextWord(std::string_view& word) {
     return true;
 }
 
-bool FieldReader::literal(std::string_view expected) {
-    std::string_view word;
-    if (!nextWord(word)) return false;
-    return word == expected || fail();
-}
-
 bool FieldReader::field(std::string_view key, std::string_view& value) {
     std::string_view word;
     if (!nextWord(word)) return false;

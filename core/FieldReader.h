@@ -17,14 +17,11 @@ class FieldReader {
 public:
     explicit FieldReader(std::string_view line) : rest_(line) {}
 
-    // The next word, exactly.
-    bool literal(std::string_view word);
     // The next word as "key=value": the value's text.
     bool field(std::string_view key, std::string_view& value);
     // The next word as "key=number", the number within [low, high].
     bool field(std::string_view key, std::int32_t low, std::int32_t high, std::int32_t& out);
 
-    bool failed() const { return failed_; }
     // Every read succeeded and the line is used up.
     bool done() const { return !failed_ && rest_.empty(); }
 
