@@ -728,6 +728,13 @@ void DesktopFrontEnd::quitEventLoop() {
     if (QCoreApplication::instance()) QCoreApplication::exit(0);
 }
 
+// Qt's posted events are safe to post from any thread; the task runs on the
+// thread of the application object, the game's.
+void DesktopFrontEnd::postToGameThread(std::function<void()> task) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+}
+
 // ---- The machine ---------------------------------------------------------------------
 
 int DesktopFrontEnd::screenWidth() {

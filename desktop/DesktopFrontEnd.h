@@ -43,6 +43,7 @@ public:
     void timerDestroyed(TTimer& timer) override;
     int runEventLoop() override;
     void quitEventLoop() override;
+    void postToGameThread(std::function<void()> task) override;
 
     int screenWidth() override;
     int screenHeight() override;

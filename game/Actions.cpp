@@ -8,8 +8,16 @@ void TJForm::clickColumn(int column) { play.apply({PlayActionKind::kChooseColumn
 
 void TJForm::Timer1Timer() { play.apply({PlayActionKind::kTick}); }
 
-void TJForm::undo() { history.undo(); }
+// A position put back is not an action of the model: the live solver and
+// the bar are told of it here.
+void TJForm::undo() {
+    history.undo();
+    live.positionRestored();
+}
 
-void TJForm::redo() { history.redo(); }
+void TJForm::redo() {
+    history.redo();
+    live.positionRestored();
+}
 
 }  // namespace quorvel

@@ -24,6 +24,8 @@
 #include "core/PlayHistory.h"
 #include "core/PlayModel.h"
 #include "game/FormView.h"
+#include "game/LiveSolver.h"
+#include "game/PlayersBarPresenter.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Region.h"
@@ -46,6 +48,11 @@ extern const platform::TColor blockColours[kMaxColours];
 // Where the game finds its settings file; empty: none is read or written.
 struct GameOptions {
     std::string settingsPath;
+    // The player's game (the desktop's, the browser's) has the player's bar
+    // and a solver that follows the game by itself; the headless driver and
+    // the tests of the design have neither.
+    LiveSolverMode liveSolver = LiveSolverMode::kOff;
+    bool playersBar = false;
 };
 
 class TJForm : public platform::TForm {
@@ -116,6 +123,10 @@ public:
     BoardGeometry geo{};
     // Undo and redo of the present deal's steps.
     PlayHistory history{play};
+    // The verdict of the position on the board, and the player's bar (after
+    // the history: the bar reads the steps it has taken).
+    LiveSolver live{play, LiveSolverMode::kOff};
+    PlayersBarPresenter bar{*this, live};
 
     static constexpr int kMaxQueue = PlayModel::kMaxQueue;
     std::int32_t& autoStepLimit = play.autoStepLimit;
@@ -164,6 +175,8 @@ public:
     // running clock is finished first. Nothing when there is none.
     void undo();
     void redo();
+    // Key I and the bar's "Show a move" (game/PlayersBarPresenter.cpp).
+    void showMove() { bar.showMove(); }
 
     // ---- Deal actions (deals/DealActions.cpp) -----------------------------------
     void newDeal();

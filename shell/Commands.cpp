@@ -131,6 +131,7 @@ void TJForm::FormKeyDown(int key) {
             if (play.quickStartOffered) quickStart(false);
             return;
         case 'F': toggleZoom(); return;
+        case 'I': showMove(); return;
         default: break;
     }
     for (int c = 0; c < 6; ++c) {

@@ -48,6 +48,8 @@ TJForm::TJForm(const GameOptions& options) : platform::TForm("JForm"), options_(
     setUpSize();
     deals.loadCurrRecord(board.gameSize);
     showOptionButtons();
+    live.setMode(options.liveSolver);
+    if (options.playersBar) bar.showBar();
 }
 
 TJForm::~TJForm() {

@@ -81,10 +81,16 @@ int main(int argc, char** argv) {
         const quorvel::SettingsFiles settings =
             quorvel::chooseSettingsFiles(quorvel::settingsPlaceOf(platform::executablePath()));
         quorvel::useSettingsFiles(settings);
-        quorvel::TJForm game(quorvel::GameOptions{settings.own});
+        quorvel::GameOptions options{settings.own};
+        options.liveSolver = quorvel::LiveSolverMode::kThread;
+        options.playersBar = true;
+        quorvel::TJForm game(options);
         quorvel::TAboutBox about;
         game.showWindow();
         platform::runEventLoop();
+        // The solver's worker ends with the loop, before anything it could
+        // still post to is torn down.
+        game.live.stop();
     } catch (const std::exception& e) {
         platform::showException(e.what());
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/DealTables.h"
+#include "core/Solver.h"
 #include "game/QuorvelUnit.h"
 #include "headless/Recorders.h"
 #include "platform/Application.h"
@@ -29,6 +30,7 @@ struct Driver {
     DealSearch search{};
     std::unique_ptr<TJForm> game;
     std::unique_ptr<TAboutBox> about;
+    std::unique_ptr<Solver> solver;  // made at the first `solve`
     std::string settingsPath;
     bool refused = false;
     int firstMessageOfDump = 0;
@@ -146,6 +148,25 @@ void commandDump(Driver& d) {
     printLine(out);
 }
 
+// The present position under the rules in force (automatic moves on before
+// the window exists, as the game starts).
+void commandSolve(Driver& d) {
+    if (!d.solver) d.solver = std::make_unique<Solver>();
+    const bool autoOn = d.game ? d.game->autoOn != 0 : true;
+    const SolverAnswer a = d.solver->solve(d.currentBoard(), autoOn);
+    const bool winnable = a.verdict == SolverVerdict::kWinnable;
+    std::string out = "{\"solve\": {\"winnable\": ";
+    out += winnable ? "true" : "false";
+    out += ", \"moves\": " + (winnable && a.fewestMoves >= 0 ? std::to_string(a.fewestMoves) : std::string("null"));
+    out += ", \"next\": ";
+    const SolverAction next = a.firstAction;
+    if (!winnable || next.none()) out += "null";
+    else if (next.isMoveUp()) out += "{\"up\": " + std::to_string(next.from) + "}";
+    else out += "{\"from\": " + std::to_string(next.from) + ", \"to\": " + std::to_string(next.to) + "}";
+    out += ", \"positions\": " + std::to_string(a.positions) + "}}";
+    printLine(out);
+}
+
 // Looks a control up by its dump name ("AboutBox.OKLabel" for the box).
 platform::TControl* findControl(Driver& d, const std::string& name, platform::TForm*& form) {
     const std::string prefix = "AboutBox.";
@@ -224,6 +245,7 @@ void runCommand(Driver& d, const std::vector<std::string>& w) {
     if (command == "deal") return commandDeal(d, w);
     if (command == "layouts") return commandLayouts(d, w);
     if (command == "dump") return commandDump(d);
+    if (command == "solve") return commandSolve(d);
     if (command == "start") {
         if (d.game) return refuse(d, "start: the window exists already");
         d.game = std::make_unique<TJForm>(GameOptions{d.settingsPath});
