@@ -8,7 +8,9 @@ void TJForm::clickColumn(int column) { play.apply({PlayActionKind::kChooseColumn
 
 void TJForm::Timer1Timer() { play.apply({PlayActionKind::kTick}); }
 
-void TJForm::undo() { history.undo(); }
+void TJForm::undo() {
+    if (history.undo()) records.undoUsed();
+}
 
 void TJForm::redo() { history.redo(); }
 
