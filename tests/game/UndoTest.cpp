@@ -3,6 +3,7 @@
 // it, and the board undo draws compared with a full paint.
 #include <QImage>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 #include <string>
@@ -20,14 +21,16 @@ public:  // for the table's steps
     using GameFixture::f;
 
     // The dump as the driver prints it, without the keys that are no part of
-    // a position: the history itself, and the queue's length, which is what
-    // the last animation left and is emptied by the next action anyway.
+    // a position: the history itself, the statistics (an undo counts), and
+    // the queue's length, which is what the last animation left and is
+    // emptied by the next action anyway.
     // As the driver, after the repaint the last input asked for.
     std::string dump() {
         f().deliverPendingPaint();
         std::string out;
         dumpCore(out, b(), f().deals, f().search);
         dumpWindow(out, f());
+        out.erase(std::min(out.size(), out.find(", \"stats\": ")));
         static const std::regex notPosition(R"re("(history|queue)": \{[^}]*\}(, )?)re");
         return std::regex_replace(out, notPosition, "");
     }
