@@ -3,14 +3,12 @@
 // it, and the board undo draws compared with a full paint.
 #include <QImage>
 
-#include <algorithm>
 #include <functional>
-#include <regex>
 #include <string>
 
 #include "support/CanvasImage.h"
+#include "support/GameDump.h"
 #include "support/GameFixture.h"
-#include "tools/CliDump.h"
 
 namespace quorvel::test {
 namespace {
@@ -24,16 +22,11 @@ public:  // for the table's steps
     // a position: the history itself, the statistics (an undo counts), and
     // the queue's length, which is what the last animation left and is
     // emptied by the next action anyway.
-    // As the driver, after the repaint the last input asked for.
-    std::string dump() {
-        f().deliverPendingPaint();
-        std::string out;
-        dumpCore(out, b(), f().deals, f().search);
-        dumpWindow(out, f());
-        out.erase(std::min(out.size(), out.find(", \"stats\": ")));
-        static const std::regex notPosition(R"re("(history|queue)": \{[^}]*\}(, )?)re");
-        return std::regex_replace(out, notPosition, "");
-    }
+    // The driver's dump without the keys that are no part of a position:
+    // the history itself, the statistics (an undo counts), and the queue's
+    // length, which is what the last animation left and is emptied by the
+    // next action anyway.
+    std::string dump() { return gameDump(f(), {"history", "stats", "queue"}); }
 
     void finishClock() {
         for (int guard = 0; guard < 1000 && f().Timer1.enabled(); ++guard) f().Timer1.tick();
@@ -85,15 +78,6 @@ public:  // for the table's steps
 
 // Size 3: four blocks left, two columns empty (the sweep is offered).
 const std::vector<std::vector<B>> kFourBlocksTwoEmpty = {{{1, 0}, {0, 1}}, {{1, 1}, {0, 0}}, {}, {}};
-
-// Where two dumps part, for a failure one can read.
-std::string difference(const std::string& got, const std::string& wanted) {
-    std::size_t at = 0;
-    while (at < got.size() && at < wanted.size() && got[at] == wanted[at]) ++at;
-    if (at == got.size() && at == wanted.size()) return "";
-    const std::size_t from = at < 80 ? 0 : at - 80;
-    return "got ..." + got.substr(from, 200) + "\nwanted ..." + wanted.substr(from, 200);
-}
 
 // Size 3: red 1 (not next up) can go back and forth between column 1 and
 // the empty columns.
