@@ -1,8 +1,10 @@
 #pragma once
 // core/ owns the game without a window: the board and its moves, the size
 // set-up and tables, deals, the deal sequence, the screening and search,
-// and the geometry. It may include only core/ headers and the standard
-// library (tests/core checks this; the target is built without Qt).
+// the geometry, and the play model (PlayModel.h: the rules of a game, with
+// its view and events in PlayView.h and PlayEvents.h). It may include only
+// core/ headers and the standard library (tests/core checks this; the target
+// is built without Qt).
 //
 // The board: N x N blocks (N sizes in N colours) standing in N + 1 columns.
 // Plain fixed-size fields dimensioned for the largest game; -1 means none

@@ -85,7 +85,8 @@ void PlayHistory::blockSentUp(int /*column*/, int /*size*/, int /*colour*/) {
 
 void PlayHistory::actionFinished(PlayActionKind kind) {
     if (kind == PlayActionKind::kChangeSize) return forget();
-    if (kind == PlayActionKind::kQuit) return settle();
+    // The quit has ended the game: its last step was taken before (settle).
+    if (kind == PlayActionKind::kQuit) return;
     // Between two animations of a sweep on the clock the next has already
     // started, so a stopped clock is the end of the step.
     if (changed_ && !model_.animating) keepStep();

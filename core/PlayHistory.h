@@ -36,8 +36,8 @@ public:
     bool undo();
     bool redo();
 
-    // A step whose clock still runs is taken as it stands (the quit stops
-    // the clock for good).
+    // A step whose clock still runs is taken as it stands: before the quit,
+    // which stops the clock for good and takes no step.
     void settle();
 
     // The kept game: every position in order and the index of the one on

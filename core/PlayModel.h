@@ -97,8 +97,9 @@ public:
     DealIdentity deal() const { return deal_; }
     // A deal is on the board and has not been won yet.
     bool inProgress() const { return inProgress_; }
-    // Deals the board of `identity` as GO would, without screening it and
-    // without touching the saved records.
+    // Deals the board of `identity` as GO would, but keeps it whatever the
+    // screening says (its search still runs, so quick start has a path),
+    // and leaves the saved records and the sequence's working values alone.
     void playDeal(const DealIdentity& identity);
     // The core set-up of board.gameSize (the view shows its key letters).
     void setUpSize() { deals.setUpSize(board); }

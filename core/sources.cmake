@@ -8,4 +8,4 @@ set(CORE_SOURCES core/Board.cpp core/BoardInvariants.cpp
   core/PlayDealing.cpp core/PlayHistory.cpp
   core/SolverPosition.cpp core/Solver.cpp core/SolverSamples.cpp
   core/DealCode.cpp core/FieldReader.cpp core/Statistics.cpp
-  core/PositionText.cpp)
+  core/PositionText.cpp core/KeptGame.cpp)

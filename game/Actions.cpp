@@ -11,7 +11,7 @@ void TJForm::Timer1Timer() { play.apply({PlayActionKind::kTick}); }
 // A position put back is not an action of the model: the live solver and
 // the bar are told of it here.
 void TJForm::undo() {
-    history.undo();
+    if (history.undo()) records.undoUsed();
     live.positionRestored();
 }
 

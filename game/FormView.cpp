@@ -63,9 +63,12 @@ void FormView::positionRestored() {
     f.OptionsPanel.hide();
     f.wrongLabel.hide();
     f.oopsLabel.hide();
+    // A game brought back onto the start screen gets the banner a deal
+    // gets; within a deal only the sweep's own banner is taken back.
+    if (f.welcomeLabel.visible() || std::strcmp(f.rewardLabel.caption(), kSweepWinCaption) == 0)
+        f.rewardLabel.setCaption(kWinCaption);
     f.rewardLabel.hide();
     f.welcomeLabel.hide();
-    if (std::strcmp(f.rewardLabel.caption(), kSweepWinCaption) == 0) f.rewardLabel.setCaption(kWinCaption);
     // Before the first layout there are no polygons: the first paint draws it.
     if (!f.laidOut) return f.invalidate();
     f.redrawBoard();

@@ -126,8 +126,11 @@ LiveVerdict LiveSolver::verdict() const {
     return v;
 }
 
+// A deal may come outside an action (a code played): it is asked about at
+// once, and again should the action it is part of move on from it.
 void LiveSolver::dealStarted(const DealIdentity&) {
     if (mode_ == LiveSolverMode::kThread) startWorker();
+    positionRestored();
 }
 
 void LiveSolver::actionFinished(PlayActionKind kind) {
@@ -179,6 +182,9 @@ bool LiveSolver::ask() {
 }
 
 LiveVerdict LiveSolver::answerNow() {
+    // A board put back that nobody reported (the driver's resume) is asked
+    // about first.
+    positionRestored();
     if (idle_ || stopped_ || (answerGeneration_ == generation_ && answerFinal_)) return verdict();
     if (mode_ == LiveSolverMode::kThread && shared_) {
         {

@@ -60,7 +60,7 @@ platform::PlayersBarState PlayersBarPresenter::state() const {
     if (s.light == platform::SolverLight::Winnable) s.fewestMoves = v.answer.fewestMoves;
     s.warning = warning_;
     s.canShowMove = !v.idle && s.light != platform::SolverLight::Lost && !form_.closing;
-    s.canContinue = false;
+    s.canContinue = form_.records.hasKeptGame();
     s.hidden = form_.keptBar == "hidden";
     return s;
 }
@@ -81,13 +81,10 @@ void PlayersBarPresenter::undo() { form_.undo(); }
 void PlayersBarPresenter::redo() { form_.redo(); }
 
 std::string PlayersBarPresenter::playCode(const std::string& code) {
-    const DealCodeReading reading = readDealCode(code);
-    if (!reading.ok()) return reading.why;
-    DealIdentity deal{reading.deal.size, {}};
-    for (int i = 0; i < kRecordLength; ++i) deal.values[i] = reading.deal.values[i];
+    std::string refused;
     form_.hideTransientMessages();
-    form_.play.playDeal(deal);
-    live_.positionRestored();
+    if (!form_.playCode(code, refused)) return refused;
+    refresh();
     return std::string();
 }
 
@@ -116,13 +113,25 @@ void PlayersBarPresenter::showMove() {
     f.clickColumn(a.from);
 }
 
-void PlayersBarPresenter::continueGame() {}
+void PlayersBarPresenter::continueGame() {
+    form_.hideTransientMessages();
+    if (form_.resumeKeptGame()) live_.positionRestored();
+    refresh();
+}
 
 platform::PlayersBarStatistics PlayersBarPresenter::statistics() {
     platform::PlayersBarStatistics s;
     for (int size = 3; size <= 5; ++size) {
+        const SizeStatistics& figures = form_.records.statistics().of(size);
         platform::PlayersBarStatisticsRow row;
         row.size = size;
+        row.played = figures.played;
+        row.won = figures.won;
+        row.sweepWins = figures.sweepWins;
+        row.streak = figures.streak;
+        row.bestStreak = figures.bestStreak;
+        row.fewestMoves = figures.fewestMoves;
+        row.undos = figures.undos;
         s.rows.push_back(row);
     }
     return s;

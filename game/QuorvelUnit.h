@@ -30,6 +30,7 @@
 #include "platform/Form.h"
 #include "platform/Region.h"
 #include "platform/Timer.h"
+#include "shell/PlayerRecords.h"
 #include "core/BoardGeometry.h"
 
 namespace quorvel {
@@ -123,8 +124,10 @@ public:
     BoardGeometry geo{};
     // Undo and redo of the present deal's steps.
     PlayHistory history{play};
+    // The statistics and the game kept at quit, beside the settings file.
+    PlayerRecords records{play, history};
     // The verdict of the position on the board, and the player's bar (after
-    // the history: the bar reads the steps it has taken).
+    // the history and the records: the bar reads what they have taken in).
     LiveSolver live{play, LiveSolverMode::kOff};
     PlayersBarPresenter bar{*this, live};
 
@@ -183,6 +186,13 @@ public:
     void replayDeal();
     void quickStart(bool fromButton);
     void changeGameSize(int n);
+    // Deals the board of a deal's code as GO would, without screening and
+    // without touching the sequence records; false with the reason (for
+    // the player) when the text is no code, and nothing changes.
+    bool playCode(const std::string& text, std::string& error);
+    // Brings back the game kept at the last quit, as it was then; false
+    // when there is none (a new deal or a size change dropped it).
+    bool resumeKeptGame();
     void game3ButtonClick();
     void game4ButtonClick();
     void game5ButtonClick();

@@ -45,6 +45,7 @@ TJForm::TJForm(const GameOptions& options) : platform::TForm("JForm"), options_(
 
     deals.initDealTables(board);
     readSettings();
+    records.useFilesBeside(settingsPath());
     setUpSize();
     deals.loadCurrRecord(board.gameSize);
     showOptionButtons();

@@ -214,6 +214,14 @@ bool parseState(const std::string& word, platform::WindowState& state) {
     return true;
 }
 
+// The code is the rest of the line: a code may be written in groups.
+void commandCode(Driver& d, const std::vector<std::string>& w) {
+    std::string text;
+    for (std::size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
+    std::string why;
+    if (!d.game->playCode(text, why)) refuse(d, "code: " + why);
+}
+
 void commandPng(Driver& d, const std::vector<std::string>& w) {
     if (w.size() != 2) return refuse(d, "png takes a file name");
     if (!d.game->saveImage(w[1].c_str())) refuse(d, "png: cannot write " + w[1]);
@@ -229,8 +237,8 @@ void deliverPaints(Driver& d) {
 }
 
 bool needsWindow(const std::string& command) {
-    static const char* const windowCommands[] = {"key",    "click", "mouse", "move", "tick", "resize",
-                                                 "paint",  "png",   "quit",  "polygon"};
+    static const char* const windowCommands[] = {"key",   "click", "mouse",   "move", "tick",  "resize",
+                                                 "paint", "png",   "quit",    "polygon", "code", "resume"};
     for (const char* c : windowCommands)
         if (command == c) return true;
     return false;
@@ -284,6 +292,12 @@ void runCommand(Driver& d, const std::vector<std::string>& w) {
         return;
     }
     if (command == "quit") return d.game->saveSettingsAndQuit();
+    if (command == "code") return commandCode(d, w);
+    if (command == "resume") {
+        if (w.size() != 1) return refuse(d, "resume takes nothing");
+        d.game->resumeKeptGame();
+        return;
+    }
     refuse(d, "unknown command: " + command);
 }
 

@@ -4,12 +4,11 @@
 #include <QImage>
 
 #include <functional>
-#include <regex>
 #include <string>
 
 #include "support/CanvasImage.h"
+#include "support/GameDump.h"
 #include "support/GameFixture.h"
-#include "tools/CliDump.h"
 
 namespace quorvel::test {
 namespace {
@@ -20,17 +19,14 @@ public:  // for the table's steps
     using GameFixture::f;
 
     // The dump as the driver prints it, without the keys that are no part of
-    // a position: the history itself, and the queue's length, which is what
-    // the last animation left and is emptied by the next action anyway.
-    // As the driver, after the repaint the last input asked for.
-    std::string dump() {
-        f().deliverPendingPaint();
-        std::string out;
-        dumpCore(out, b(), f().deals, f().search);
-        dumpWindow(out, f());
-        static const std::regex notPosition(R"re("(history|queue)": \{[^}]*\}(, )?)re");
-        return std::regex_replace(out, notPosition, "");
-    }
+    // a position: the history itself, the statistics (an undo counts), and
+    // the queue's length, which is what the last animation left and is
+    // emptied by the next action anyway.
+    // The driver's dump without the keys that are no part of a position:
+    // the history itself, the statistics (an undo counts), and the queue's
+    // length, which is what the last animation left and is emptied by the
+    // next action anyway.
+    std::string dump() { return gameDump(f(), {"history", "stats", "queue"}); }
 
     void finishClock() {
         for (int guard = 0; guard < 1000 && f().Timer1.enabled(); ++guard) f().Timer1.tick();
@@ -82,15 +78,6 @@ public:  // for the table's steps
 
 // Size 3: four blocks left, two columns empty (the sweep is offered).
 const std::vector<std::vector<B>> kFourBlocksTwoEmpty = {{{1, 0}, {0, 1}}, {{1, 1}, {0, 0}}, {}, {}};
-
-// Where two dumps part, for a failure one can read.
-std::string difference(const std::string& got, const std::string& wanted) {
-    std::size_t at = 0;
-    while (at < got.size() && at < wanted.size() && got[at] == wanted[at]) ++at;
-    if (at == got.size() && at == wanted.size()) return "";
-    const std::size_t from = at < 80 ? 0 : at - 80;
-    return "got ..." + got.substr(from, 200) + "\nwanted ..." + wanted.substr(from, 200);
-}
 
 // Size 3: red 1 (not next up) can go back and forth between column 1 and
 // the empty columns.
