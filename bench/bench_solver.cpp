@@ -1,5 +1,6 @@
 // The live solver per size over the positions of 1,000 random games from GO
-// deals (the start, the middle and the end of each, automatic moves on):
+// deals (the start, the middle and the end of each), with automatic moves
+// on (the default) and off, each game played and solved under that rule:
 // the time to the verdict and to the fewest moves, their medians and worst,
 // the tables' memory and the positions left without an answer.
 //
@@ -26,11 +27,11 @@ constexpr int kPasses = 3;
 // The slice a front end would give the solver between two looks.
 constexpr std::uint64_t kSlice = 64;
 
-std::vector<Board> samplePositions(int n) {
+std::vector<Board> samplePositions(int n, bool autoOn) {
     GoDealer dealer(n);
     std::vector<Board> positions;
     for (int g = 0; g < kGames; ++g) {
-        const std::vector<Board> game = randomGame(dealer.next(), true, std::uint32_t(g), kActionsPerGame);
+        const std::vector<Board> game = randomGame(dealer.next(), autoOn, std::uint32_t(g), kActionsPerGame);
         positions.push_back(game.front());
         positions.push_back(game[game.size() / 2]);
         positions.push_back(game.back());
@@ -47,9 +48,9 @@ struct Timing {
     bool answered;
 };
 
-Timing timeOne(Solver& solver, const Board& b) {
+Timing timeOne(Solver& solver, const Board& b, bool autoOn) {
     const auto start = Clock::now();
-    solver.start(b, true);
+    solver.start(b, autoOn);
     double verdict = -1;
     while (!solver.step(kSlice))
         if (verdict < 0 && solver.answer().verdict != SolverVerdict::kUnknown) verdict = msSince(start);
@@ -67,14 +68,15 @@ double median(std::vector<double> v) {
 
 void BM_SolverPositions(benchmark::State& state) {
     const int n = int(state.range(0));
-    const std::vector<Board> positions = samplePositions(n);
+    const bool autoOn = state.range(1) != 0;
+    const std::vector<Board> positions = samplePositions(n, autoOn);
     Solver solver;
     std::vector<double> verdict(positions.size()), fewest(positions.size());
     int unanswered = 0;
     for (auto _ : state) {
         std::vector<std::vector<Timing>> passes(kPasses);
         for (auto& pass : passes)
-            for (const Board& b : positions) pass.push_back(timeOne(solver, b));
+            for (const Board& b : positions) pass.push_back(timeOne(solver, b, autoOn));
         unanswered = 0;
         for (std::size_t i = 0; i < positions.size(); ++i) {
             std::vector<double> v, f;
@@ -95,6 +97,10 @@ void BM_SolverPositions(benchmark::State& state) {
     state.counters["unanswered"] = unanswered;
     state.counters["positions"] = double(positions.size());
 }
-BENCHMARK(BM_SolverPositions)->Arg(3)->Arg(4)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Arguments: the size, then automatic moves on (1) or off (0).
+BENCHMARK(BM_SolverPositions)
+    ->ArgsProduct({{3, 4, 5}, {1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,7 +54,9 @@ struct Solver::Tables {
     std::vector<std::uint8_t> first;
     std::vector<std::uint8_t> expanded;
     std::uint32_t nodeCount = 0;
-    // Open addressing over the keys: index + 1, 0 empty.
+    // Open addressing over the keys: index + 1, 0 empty. A search uses the
+    // first slots only, doubling them as it grows: a small search then stays
+    // in the cache instead of touching the whole table.
     std::vector<std::uint32_t> slots;
     std::uint64_t slotMask;
     // The open list: a stack per bucket, entries from a pool.
@@ -77,9 +79,11 @@ struct Solver::Tables {
           first(capacity),
           expanded(capacity),
           slots(std::bit_ceil(std::uint64_t(capacity) * 2)),
-          slotMask(slots.size() - 1),
+          slotMask(firstSlotMask()),
           entries(capacity + capacity / 2),
           heads(kBuckets, kNone) {}
+
+    std::uint64_t firstSlotMask() const { return std::min<std::uint64_t>(slots.size(), 1u << 14) - 1; }
 
     std::uint64_t bytes() const {
         return keys.size() * sizeof(PositionKey) + moves.size() * 4 + slots.size() * sizeof(std::uint32_t) +
@@ -97,6 +101,7 @@ struct Solver::Tables {
             slots[s] = 0;
         }
         nodeCount = 0;
+        slotMask = firstSlotMask();
         for (int b = lowest; b < kBuckets; ++b) heads[std::size_t(b)] = kNone;
         entryCount = 0;
         lowest = kBuckets;
@@ -125,7 +130,18 @@ struct Solver::Tables {
         first[n] = action;
         expanded[n] = 0;
         slots[slot] = n + 1;
+        if (std::uint64_t(nodeCount) * 2 > slotMask && slotMask + 1 < slots.size()) growSlots();
         return n;
+    }
+
+    void growSlots() {
+        slotMask = slotMask * 2 + 1;
+        std::fill_n(slots.begin(), slotMask + 1, 0u);
+        for (std::uint32_t n = 0; n < nodeCount; ++n) {
+            std::uint64_t s = hashOf(keys[n]) & slotMask;
+            while (slots[s] != 0) s = (s + 1) & slotMask;
+            slots[s] = n + 1;
+        }
     }
 
     bool full() const { return nodeCount >= capacity || entryCount >= entries.size(); }
@@ -224,8 +240,12 @@ struct Solver::Tables {
             return true;
         }
         if (known != kNone) {
-            if (expanded[known] || moves[known] <= g) return true;
+            // The bound is not always consistent (its pairs are counted
+            // greedily), so a position already expanded is opened again when
+            // a shorter way to it turns up.
+            if (moves[known] <= g) return true;
             moves[known] = std::uint8_t(g);
+            expanded[known] = 0;
             first[known] = via;
             if (full()) {
                 outOfRoom();
@@ -234,7 +254,9 @@ struct Solver::Tables {
             push(known);
             return true;
         }
-        const int h = child.lowerBound();
+        // What the parent's bound says of the child holds too (a move costs
+        // one), and keeps the bound from falling along a way.
+        const int h = std::max(child.lowerBound(), bound[parent] - cost);
         if (g + h > upperBound) return true;
         if (full()) {
             outOfRoom();

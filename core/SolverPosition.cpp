@@ -1,6 +1,7 @@
 #include "core/SolverPosition.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace quorvel {
@@ -16,6 +17,13 @@ std::uint64_t columnWord(const SolverPosition& p, int c) {
     std::uint64_t word = std::uint64_t(p.height[c]) << (kMaxRows * kBlockBits);
     for (int r = 0; r < p.height[c]; ++r) word |= std::uint64_t(p.block[c][r]) << (r * kBlockBits);
     return word;
+}
+
+// The blocks of b's colour smaller than b, by block number.
+constexpr std::uint32_t smallerOfColour(std::uint8_t b) {
+    std::uint32_t mask = 0;
+    for (int size = 0; size < b / kMaxColours; ++size) mask |= 1u << (size * kMaxColours + b % kMaxColours);
+    return mask;
 }
 
 struct BitWriter {
@@ -179,25 +187,55 @@ void SolverPosition::sendUpSafe(bool autoOn) {
         while (topFlagged(c) && sizeOf(top(c)) == 0) moveUp(c);
 }
 
-// A block lying above a larger block of its colour can go up only after
-// that one, so it has to move at least once first. Blocks that lie in one
-// stack of consecutive sizes might move together, but one move never takes
-// blocks of two such stacks: until each has moved, a break of the sizes
-// lies between them. So every stack holding such a block costs a move.
+// Why blocks must move. A block that never moves again goes up from where
+// it is, so every block under it stays until then, and every larger block
+// of its colour goes up before it. A block lying above a larger block of its
+// colour therefore has to move first. So has one of two blocks a and b in
+// two columns when a lies above a larger block of b's colour and b above a
+// larger block of a's colour: were neither to move, each would wait for the
+// other.
+//
+// How many moves that takes at least. Blocks that lie in one stack of
+// consecutive sizes might move together, but one move never takes blocks of
+// two such stacks: until each has moved, a break of the sizes lies between
+// them. A flagged block parts a stack too: it never moves, so the blocks
+// under it stay until it has gone up, after every block over it has left.
+// So the first moves of two stacks are two moves: every stack that must
+// move costs one, and so does every pair (a, b) whose stacks are not counted
+// yet.
 int SolverPosition::lowerBound() const {
-    int moves = 0;
+    // upAfter[b]: the blocks that, while b stays where it is, can go up only
+    // after b (by block number): those smaller than a block of their colour
+    // lying under b.
+    std::uint32_t upAfter[kMaxSizes * kMaxColours];
+    std::int8_t stackOf[kMaxSizes * kMaxColours];
+    std::int8_t columnOf[kMaxSizes * kMaxColours];
+    std::uint32_t onBoard = 0;
+    bool counted[kMaxSizes * kMaxColours] = {};
+    int stacks = -1, moves = 0;
     for (int c = 0; c < columnCount; ++c) {
-        std::int8_t largestBelow[kMaxColours] = {-1, -1, -1, -1, -1};
-        bool stackCounted = false;
+        std::uint32_t under = 0;
         for (int r = 0; r < height[c]; ++r) {
             const std::uint8_t b = block[c][r];
-            if (r > 0 && sizeOf(b) + 1 != sizeOf(block[c][r - 1])) stackCounted = false;
-            const int k = colourOf(b), s = sizeOf(b);
-            if (!stackCounted && largestBelow[k] > s) {
+            if (r == 0 || sizeOf(b) + 1 != sizeOf(block[c][r - 1]) || flagged(block[c][r - 1])) ++stacks;
+            upAfter[b] = under;
+            stackOf[b] = std::int8_t(stacks);
+            columnOf[b] = std::int8_t(c);
+            onBoard |= 1u << b;
+            if (!counted[stacks] && (under >> b & 1)) {
                 ++moves;
-                stackCounted = true;
+                counted[stacks] = true;
             }
-            largestBelow[k] = std::max<std::int8_t>(largestBelow[k], std::int8_t(s));
+            under |= smallerOfColour(b);
+        }
+    }
+    for (std::uint32_t left = onBoard; left != 0; left &= left - 1) {
+        const int a = std::countr_zero(left);
+        for (std::uint32_t others = upAfter[a] & onBoard; others != 0 && !counted[stackOf[a]]; others &= others - 1) {
+            const int b = std::countr_zero(others);
+            if (columnOf[b] == columnOf[a] || counted[stackOf[b]] || !(upAfter[b] >> a & 1)) continue;
+            ++moves;
+            counted[stackOf[a]] = counted[stackOf[b]] = true;
         }
     }
     return moves;

@@ -157,7 +157,7 @@ void writeHardest(std::FILE* out, const SizeSurvey& s, int count) {
     std::vector<DealResult> deals = s.deals;
     std::stable_sort(deals.begin(), deals.end(), [](const DealResult& a, const DealResult& b) {
         if (a.fewestOn != b.fewestOn) return a.fewestOn > b.fewestOn;
-        return a.positions > b.positions;
+        return a.fewestOff > b.fewestOff;
     });
     for (auto& d : deals) d.number = firstGo(s, d.name);
     std::fprintf(out, "\n### Size %d\n\n| GO | deal (size: six values) | fewest moves, on | fewest moves, off |"
@@ -214,9 +214,10 @@ int main(int argc, char** argv) {
     writeHeadline(out, surveys);
     std::fprintf(out, "\n## How few moves a deal needs (automatic moves on)\n\n");
     writeDistribution(out, surveys);
-    std::fprintf(out, "\n## The hardest deals\n\nThe deals that need the most moves with automatic moves on, the "
-                      "ones that made the solver\nsearch longest first. GO is the deal's place in the sequence "
-                      "(1: the first GO;\na deal the sequence deals again is listed at its first GO).\n");
+    std::fprintf(out, "\n## The hardest deals\n\n"
+                      "The deals that need the most moves with automatic moves on; among equals, the most with\n"
+                      "them off, then the first dealt. GO is the deal's place in the sequence (1: the first GO);\n"
+                      "a deal the sequence deals again is listed at its first GO.\n");
     for (const SizeSurvey& s : surveys) writeHardest(out, s, 10);
     std::fclose(out);
     return 0;

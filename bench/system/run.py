@@ -754,18 +754,19 @@ def main():
                  [fmt(go[n]["max_us"] / 1000 if go[n] else None, "us") + verdict(go[n]["max_us"] / 1000 if go[n] else None,
                                                                                 GO_WORST_MS) for n in SIZES],
                  "-", f"< {GO_WORST_MS} ms"))
-    solver = {n: bench.get(f"BM_SolverPositions/{n}") for n in SIZES}
-    for key, name in (("verdict_median_ms", "solver verdict, median"), ("verdict_worst_ms", "solver verdict, worst"),
-                      ("fewest_median_ms", "solver fewest moves, median"),
-                      ("fewest_worst_ms", "solver fewest moves, worst")):
-        rows.append((name + " of 3,000 positions", "any",
-                     [cell(solver[n].get(key) if solver[n] else None, "us", SOLVER_MS[key]) for n in SIZES], "-",
-                     f"< {SOLVER_MS[key]:g} ms"))
-    rows.append(("solver tables' memory", "any",
-                 [cell(solver[n].get("memory_mb") if solver[n] else None, "MB", SOLVER_MEMORY_MB) for n in SIZES], "-",
-                 f"< {SOLVER_MEMORY_MB:g} MB"))
-    rows.append(("solver positions without an answer", "any",
-                 [cell(solver[n].get("unanswered") if solver[n] else None, "n", 0) for n in SIZES], "-", "0"))
+    for auto, rule in ((1, ""), (0, ", automatic moves off")):
+        solver = {n: bench.get(f"BM_SolverPositions/{n}/{auto}") for n in SIZES}
+        for key, name in (("verdict_median_ms", "solver verdict, median"), ("verdict_worst_ms", "solver verdict, worst"),
+                          ("fewest_median_ms", "solver fewest moves, median"),
+                          ("fewest_worst_ms", "solver fewest moves, worst")):
+            rows.append((name + " of 3,000 positions" + rule, "any",
+                         [cell(solver[n].get(key) if solver[n] else None, "us", SOLVER_MS[key]) for n in SIZES], "-",
+                         f"< {SOLVER_MS[key]:g} ms"))
+        rows.append(("solver tables' memory" + rule, "any",
+                     [cell(solver[n].get("memory_mb") if solver[n] else None, "MB", SOLVER_MEMORY_MB) for n in SIZES],
+                     "-", f"< {SOLVER_MEMORY_MB:g} MB"))
+        rows.append(("solver positions without an answer" + rule, "any",
+                     [cell(solver[n].get("unanswered") if solver[n] else None, "n", 0) for n in SIZES], "-", "0"))
     for height in (1080, 2160):
         for shape, name in ((0, "pyramids"), (1, "blocks"), (2, "cylinders")):
             vals = [bench.get(f"BM_PlayFullPaint/{n}/{shape}/{height}") for n in SIZES]

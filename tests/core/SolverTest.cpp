@@ -210,6 +210,22 @@ protected:
     Solver solver{1u << 16};
 };
 
+// A size-4 deal (the 29th GO) that needs a move less with automatic moves
+// off: a move-up click that sends up every free block flags blocks that
+// are better left unflagged a while, and off the player may wait.
+TEST_F(SolverHandTest, AutomaticMovesOffCanSaveAMove) {
+    game.setSize(4);
+    game.place({{{2, 2}, {2, 3}, {0, 0}, {2, 1}},
+                {{2, 0}, {1, 3}, {3, 1}},
+                {{0, 1}, {1, 0}, {3, 2}},
+                {{0, 2}, {1, 1}, {3, 3}},
+                {{0, 3}, {3, 0}, {1, 2}}});
+    EXPECT_EQ(solver.solve(game.board, true).fewestMoves, 2);
+    EXPECT_EQ(solver.solve(game.board, false).fewestMoves, 1);
+    int lost = 0;
+    for (const bool autoOn : {true, false}) expectSameAnswer(solver, game.board, autoOn, lost);
+}
+
 TEST_F(SolverHandTest, EmptyBoardIsWonWithNoAction) {
     game.place({{}, {}, {}, {}});
     const SolverAnswer a = solver.solve(game.board, true);
