@@ -36,7 +36,7 @@ void printHelp() {
         "Keys: Space GO, A again, W quick start, S sweep, H hints bar,\n"
         "      Z X C V B N choose a column, Q quit (the settings are saved),\n"
         "      F the game fitted to the window, or at one pixel a pixel (kept),\n"
-        "      U or Backspace undo, R redo.\n"
+        "      U or Backspace undo, R redo, I shows a move.\n"
         "\n"
         "Sound: without an audio device the cues are timed as if they played, so\n"
         "  the game keeps its pace in silence. The start-up warning\n"
