@@ -210,11 +210,7 @@ void LiveSolver::slice() {
         engine_ = maker_();
         return;
     }
-    if (engineGeneration_ != generation_) {
-        engine_->start(asked_, askedAuto_);
-        engineGeneration_ = generation_;
-        engineDone_ = false;
-    }
+    startEngineOnPresent();
     const Clock::time_point end = Clock::now() + kSliceTime;
     while (!engineDone_ && Clock::now() < end) {
         engineDone_ = engine_->step(kStepBudget);
@@ -226,13 +222,16 @@ void LiveSolver::slice() {
     if (engineDone_) sliceTimer_.setEnabled(false);
 }
 
+void LiveSolver::startEngineOnPresent() {
+    if (engineGeneration_ == generation_) return;
+    engine_->start(asked_, askedAuto_);
+    engineGeneration_ = generation_;
+    engineDone_ = false;
+}
+
 void LiveSolver::runHere() {
     if (!engine_) engine_ = maker_();
-    if (engineGeneration_ != generation_) {
-        engine_->start(asked_, askedAuto_);
-        engineGeneration_ = generation_;
-        engineDone_ = false;
-    }
+    startEngineOnPresent();
     while (!engineDone_) engineDone_ = engine_->step(kStepBudget);
     sliceTimer_.setEnabled(false);
     accept(engine_->answer(), generation_, true);

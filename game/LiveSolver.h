@@ -10,8 +10,8 @@
 //     search on the game's clock at a time, between two events;
 //   - kOff (the headless driver): nothing runs by itself; answerNow() solves
 //     when asked.
-// The solver's tables (some 60 MB) are made once, at the first deal (on the
-// worker, in the thread mode), so they cost the game's start nothing.
+// The solver's tables (tens of megabytes) are made once, at the first deal
+// (on the worker, in the thread mode), so they cost the game's start nothing.
 //
 // Every answer is of one position: one that came for a position the board
 // has left since is dropped, and verdict() says whether what it holds is of
@@ -111,6 +111,8 @@ private:
     static void leaveAnswer(const std::shared_ptr<Shared>& shared, const SolverAnswer& answer,
                             std::uint64_t generation, bool final);
     void slice();
+    // The engine on the position asked about, unless it is on it already.
+    void startEngineOnPresent();
     // An answer the worker left for the game's thread.
     void takeWorkerAnswer();
     void accept(const SolverAnswer& answer, std::uint64_t generation, bool final);
