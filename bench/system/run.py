@@ -70,6 +70,9 @@ FINISHED_BUDGET_HEIGHT = 1080
 SPACE_TO_FRAME_MS = {1080: 5.0}
 CPU_PER_GO_MS = 3.0
 GO_WORST_MS = 1.0
+# The live solver (the budgets are size 5's; the smaller sizes are held to them too).
+SOLVER_MS = {"verdict_median_ms": 2.0, "verdict_worst_ms": 50.0, "fewest_median_ms": 5.0, "fewest_worst_ms": 250.0}
+SOLVER_MEMORY_MB = 64.0
 FULL_PAINT_MS = {1080: 2.0, 2160: 6.0}
 PAINT_GROWTH = 4.0
 
@@ -751,6 +754,19 @@ def main():
                  [fmt(go[n]["max_us"] / 1000 if go[n] else None, "us") + verdict(go[n]["max_us"] / 1000 if go[n] else None,
                                                                                 GO_WORST_MS) for n in SIZES],
                  "-", f"< {GO_WORST_MS} ms"))
+    for auto, rule in ((1, ""), (0, ", automatic moves off")):
+        solver = {n: bench.get(f"BM_SolverPositions/{n}/{auto}") for n in SIZES}
+        for key, name in (("verdict_median_ms", "solver verdict, median"), ("verdict_worst_ms", "solver verdict, worst"),
+                          ("fewest_median_ms", "solver fewest moves, median"),
+                          ("fewest_worst_ms", "solver fewest moves, worst")):
+            rows.append((name + " of 3,000 positions" + rule, "any",
+                         [cell(solver[n].get(key) if solver[n] else None, "us", SOLVER_MS[key]) for n in SIZES], "-",
+                         f"< {SOLVER_MS[key]:g} ms"))
+        rows.append(("solver tables' memory" + rule, "any",
+                     [cell(solver[n].get("memory_mb") if solver[n] else None, "MB", SOLVER_MEMORY_MB) for n in SIZES],
+                     "-", f"< {SOLVER_MEMORY_MB:g} MB"))
+        rows.append(("solver positions without an answer" + rule, "any",
+                     [cell(solver[n].get("unanswered") if solver[n] else None, "n", 0) for n in SIZES], "-", "0"))
     for height in (1080, 2160):
         for shape, name in ((0, "pyramids"), (1, "blocks"), (2, "cylinders")):
             vals = [bench.get(f"BM_PlayFullPaint/{n}/{shape}/{height}") for n in SIZES]
