@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/DealTables.h"
+#include "core/Solver.h"
 #include "game/QuorvelUnit.h"
 #include "headless/Recorders.h"
 #include "platform/Application.h"
@@ -29,6 +30,7 @@ struct Driver {
     DealSearch search{};
     std::unique_ptr<TJForm> game;
     std::unique_ptr<TAboutBox> about;
+    std::unique_ptr<Solver> solver;  // made at the first solve: its tables are large
     std::string settingsPath;
     bool refused = false;
     int firstMessageOfDump = 0;
@@ -193,6 +195,30 @@ bool parseState(const std::string& word, platform::WindowState& state) {
     return true;
 }
 
+// The present position under the rules in force (automatic moves on for a
+// deal made without the window).
+void commandSolve(Driver& d, const std::vector<std::string>& w) {
+    if (w.size() != 1) return refuse(d, "solve takes nothing");
+    if (!d.solver) d.solver = std::make_unique<Solver>();
+    const bool autoOn = d.game ? d.game->autoOn != 0 : true;
+    const SolverAnswer a = d.solver->solve(d.currentBoard(), autoOn);
+    if (a.verdict == SolverVerdict::kBadPosition) return refuse(d, "solve: the board is no position of the game");
+    if (a.verdict == SolverVerdict::kUnknown) return refuse(d, "solve: the solver ran out of room");
+    const bool winnable = a.verdict == SolverVerdict::kWinnable;
+    std::string out = "{\"solve\": {\"winnable\": ";
+    out += winnable ? "true" : "false";
+    out += ", \"moves\": " + (winnable && a.fewestMoves >= 0 ? std::to_string(a.fewestMoves) : std::string("null"));
+    out += ", \"next\": ";
+    if (!winnable || a.firstAction.none())
+        out += "null";
+    else if (a.firstAction.isMoveUp())
+        out += "{\"up\": " + std::to_string(a.firstAction.from) + "}";
+    else
+        out += "{\"from\": " + std::to_string(a.firstAction.from) + ", \"to\": " + std::to_string(a.firstAction.to) + "}";
+    out += ", \"positions\": " + std::to_string(a.positions) + "}}";
+    printLine(out);
+}
+
 // The code is the rest of the line: a code may be written in groups.
 void commandCode(Driver& d, const std::vector<std::string>& w) {
     std::string text;
@@ -271,6 +297,7 @@ void runCommand(Driver& d, const std::vector<std::string>& w) {
     }
     if (command == "quit") return d.game->saveSettingsAndQuit();
     if (command == "code") return commandCode(d, w);
+    if (command == "solve") return commandSolve(d, w);
     if (command == "resume") {
         if (w.size() != 1) return refuse(d, "resume takes nothing");
         d.game->resumeKeptGame();
