@@ -21,15 +21,6 @@ void writeField(std::string& text, const char* key, std::int32_t value) {
     text += std::to_string(value);
 }
 
-// The next line of `text`, which must end with a line break.
-bool nextLine(std::string_view& text, std::string_view& line) {
-    const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos) return false;
-    line = text.substr(0, end);
-    text.remove_prefix(end + 1);
-    return true;
-}
-
 void writeShown(std::string& text, const PlaySnapshot& s) {
     writeField(text, "offered", s.sweepOffered);
     writeField(text, "quick", s.quickStartOffered);

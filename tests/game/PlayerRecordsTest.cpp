@@ -12,6 +12,7 @@
 #include "support/GameProgram.h"
 #include "support/HandBoard.h"
 #include "support/HeadlessApplication.h"
+#include "support/PlaySteps.h"
 #include "shell/About.h"
 
 namespace quorvel::test {
@@ -57,17 +58,7 @@ protected:
     TJForm& f() { return *game; }
     Board& b() { return game->board; }
 
-    // A run move of the board, if there is one: true when it was made.
-    bool moveSomeRun() {
-        for (int s = 0; s < b().columnCount; ++s)
-            for (int t = 0; t < b().columnCount; ++t)
-                if (s != t && b().columnTop[s] >= 0 && !b().topIsNextUp(s) && b().fittingRunLength(s, t) > 0) {
-                    f().clickColumn(s);
-                    f().clickColumn(t);
-                    return true;
-                }
-        return false;
-    }
+    bool moveSomeRun() { return test::moveSomeRun(f()); }
     // GO until a deal allows two run moves, and make them.
     void playTwoMoves() {
         for (int i = 0; i < 100; ++i) {
