@@ -67,12 +67,7 @@ protected:
         }
         FAIL() << "no deal with two run moves";
     }
-    std::string codeOfPresentDeal() {
-        const DealIdentity d = f().play.deal();
-        CodedDeal coded{d.size, {}};
-        for (int v = 0; v < kRecordValues; ++v) coded.values[v] = d.values[v];
-        return dealCode(coded);
-    }
+    std::string codeOfPresentDeal() { return dealCode(f().play.deal()); }
     std::string cells() { return gameDump(f(), {}).substr(0, gameDump(f(), {}).find("\"columnTop\"")); }
     std::string records() {
         const std::string d = gameDump(f(), {});
