@@ -71,9 +71,12 @@ bool readDeal(std::string_view line, DealIdentity& deal, std::int32_t& present, 
 
 std::string keptGameToText(const std::vector<PlaySnapshot>& positions, int present) {
     if (present < 0 || present >= int(positions.size())) return {};
-    // The steps nearest the present one: most of the room for undo.
-    const int first = std::max(0, present - (kMaxKeptPositions - kMaxKeptPositions / 4));
-    const int end = std::min(int(positions.size()), first + kMaxKeptPositions);
+    // The steps nearest the present one: most of the room for undo, and
+    // what redo leaves unused too.
+    const int count = int(positions.size());
+    const int first = std::max(0, std::min(present - (kMaxKeptPositions - kMaxKeptPositions / 4),
+                                           count - kMaxKeptPositions));
+    const int end = std::min(count, first + kMaxKeptPositions);
     const DealIdentity& deal = positions[std::size_t(present)].deal;
     std::string text(kHeader);
     text += '\n';
