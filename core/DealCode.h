@@ -11,17 +11,16 @@
 #include <string_view>
 
 #include "core/DealEngine.h"
+#include "core/PlayEvents.h"
 
 namespace quorvel {
 
 constexpr int kMaxDealCodeLength = 16;
 
-// What a code carries: the values in record order (layoutNumber,
-// dealCounter, sizeRotation, colourTurn, columnShift, kindShuffle).
-struct CodedDeal {
-    std::int32_t size;
-    std::int32_t values[kRecordLength];
-};
+// What a code carries: the deal's identity, its values in record order
+// (layoutNumber, dealCounter, sizeRotation, colourTurn, columnShift,
+// kindShuffle).
+using CodedDeal = DealIdentity;
 
 // The range each value is brought into when its size is set up; a code can
 // carry every value in these ranges and no other.

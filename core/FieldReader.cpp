@@ -17,6 +17,14 @@ bool parseNumber(std::string_view text, std::int32_t low, std::int32_t high, std
     return true;
 }
 
+bool nextLine(std::string_view& text, std::string_view& line) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) return false;
+    line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    return true;
+}
+
 bool FieldReader::nextWord(std::string_view& word) {
     if (failed_) return false;
     if (!first_) {

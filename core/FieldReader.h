@@ -13,6 +13,10 @@ namespace quorvel {
 // [low, high].
 bool parseNumber(std::string_view text, std::int32_t low, std::int32_t high, std::int32_t& out);
 
+// The next line of `text`, taken off it; the line must end with a line
+// break (a text cut short is not taken).
+bool nextLine(std::string_view& text, std::string_view& line);
+
 class FieldReader {
 public:
     explicit FieldReader(std::string_view line) : rest_(line) {}

@@ -21,15 +21,6 @@ void writeField(std::string& text, const char* key, std::int32_t value) {
     text += std::to_string(value);
 }
 
-// The next line of `text`, which must end with a line break.
-bool nextLine(std::string_view& text, std::string_view& line) {
-    const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos) return false;
-    line = text.substr(0, end);
-    text.remove_prefix(end + 1);
-    return true;
-}
-
 void writeShown(std::string& text, const PlaySnapshot& s) {
     writeField(text, "offered", s.sweepOffered);
     writeField(text, "quick", s.quickStartOffered);
@@ -80,9 +71,12 @@ bool readDeal(std::string_view line, DealIdentity& deal, std::int32_t& present, 
 
 std::string keptGameToText(const std::vector<PlaySnapshot>& positions, int present) {
     if (present < 0 || present >= int(positions.size())) return {};
-    // The steps nearest the present one: most of the room for undo.
-    const int first = std::max(0, present - (kMaxKeptPositions - kMaxKeptPositions / 4));
-    const int end = std::min(int(positions.size()), first + kMaxKeptPositions);
+    // The steps nearest the present one: most of the room for undo, and
+    // what redo leaves unused too.
+    const int count = int(positions.size());
+    const int first = std::max(0, std::min(present - (kMaxKeptPositions - kMaxKeptPositions / 4),
+                                           count - kMaxKeptPositions));
+    const int end = std::min(count, first + kMaxKeptPositions);
     const DealIdentity& deal = positions[std::size_t(present)].deal;
     std::string text(kHeader);
     text += '\n';

@@ -18,16 +18,6 @@ void countOne(std::int32_t& count) {
     if (count < kMost) ++count;
 }
 
-// The next line of `text`, which must end with a line break: a text cut
-// short is not taken.
-bool nextLine(std::string_view& text, std::string_view& line) {
-    const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos) return false;
-    line = text.substr(0, end);
-    text.remove_prefix(end + 1);
-    return true;
-}
-
 void writeField(std::string& text, const char* key, std::int32_t value) {
     text += ' ';
     text += key;

@@ -26,9 +26,7 @@ bool TJForm::playCode(const std::string& text, std::string& error) {
         error = "the game has ended";
         return false;
     }
-    DealIdentity deal{reading.deal.size, {}};
-    for (int v = 0; v < kRecordValues; ++v) deal.values[v] = reading.deal.values[v];
-    play.playDeal(deal);
+    play.playDeal(reading.deal);
     return true;
 }
 

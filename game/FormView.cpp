@@ -58,17 +58,12 @@ void FormView::drawBoardFrame() { form_.drawBoardFrame(); }
 // comes back with the position that has it (the model shows it after this).
 void FormView::positionRestored() {
     TJForm& f = form_;
-    f.Timer2.setEnabled(false);
-    f.Timer2.Tag = 0;
-    f.OptionsPanel.hide();
-    f.wrongLabel.hide();
-    f.oopsLabel.hide();
     // A game brought back onto the start screen gets the banner a deal
     // gets; within a deal only the sweep's own banner is taken back.
-    if (f.welcomeLabel.visible() || std::strcmp(f.rewardLabel.caption(), kSweepWinCaption) == 0)
-        f.rewardLabel.setCaption(kWinCaption);
-    f.rewardLabel.hide();
-    f.welcomeLabel.hide();
+    const bool dealsBanner =
+        f.welcomeLabel.visible() || std::strcmp(f.rewardLabel.caption(), kSweepWinCaption) == 0;
+    hideLastMessages();
+    if (dealsBanner) f.rewardLabel.setCaption(kWinCaption);
     // Before the first layout there are no polygons: the first paint draws it.
     if (!f.laidOut) return f.invalidate();
     f.redrawBoard();
@@ -97,7 +92,7 @@ void FormView::showWin(WinKind how) {
     form_.showWinBanner();
 }
 
-void FormView::showDealStarting() {
+void FormView::hideLastMessages() {
     TJForm& f = form_;
     f.Timer2.setEnabled(false);
     f.Timer2.Tag = 0;
@@ -106,6 +101,11 @@ void FormView::showDealStarting() {
     f.oopsLabel.hide();
     f.rewardLabel.hide();
     f.welcomeLabel.hide();
+}
+
+void FormView::showDealStarting() {
+    TJForm& f = form_;
+    hideLastMessages();
     f.clearKeyLetters();
     f.rewardLabel.setCaption(kWinCaption);
 }

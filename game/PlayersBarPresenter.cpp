@@ -27,13 +27,6 @@ platform::SolverLight lightOf(const LiveVerdict& v) {
     return platform::SolverLight::Off;
 }
 
-std::string codeOf(const DealIdentity& deal) {
-    if (deal.size < 3 || deal.size > 5) return std::string();
-    CodedDeal coded{deal.size, {}};
-    for (int i = 0; i < kRecordLength; ++i) coded.values[i] = deal.values[i];
-    return dealCode(coded);
-}
-
 }  // namespace
 
 PlayersBarPresenter::PlayersBarPresenter(TJForm& form, LiveSolver& live) : form_(form), live_(live) {
@@ -54,7 +47,7 @@ platform::PlayersBarState PlayersBarPresenter::state() const {
     platform::PlayersBarState s;
     s.canUndo = form_.history.undoCount() > 0;
     s.canRedo = form_.history.redoCount() > 0;
-    s.dealCode = codeOf(form_.play.deal());
+    s.dealCode = dealCode(form_.play.deal());  // empty before the first deal
     const LiveVerdict v = live_.verdict();
     s.light = lightOf(v);
     if (s.light == platform::SolverLight::Winnable) s.fewestMoves = v.answer.fewestMoves;

@@ -138,9 +138,7 @@ void dumpTimer(Json& j, const TTimer& t, int tag) {
 
 // Null before the first deal.
 void dumpDealCode(Json& j, const DealIdentity& deal) {
-    CodedDeal coded{deal.size, {}};
-    for (int v = 0; v < kRecordValues; ++v) coded.values[v] = deal.values[v];
-    const std::string code = deal.size == 0 ? std::string() : dealCode(coded);
+    const std::string code = deal.size == 0 ? std::string() : dealCode(deal);
     j.key("dealCode");
     if (code.empty())
         j.null();

@@ -30,7 +30,7 @@ struct Driver {
     DealSearch search{};
     std::unique_ptr<TJForm> game;
     std::unique_ptr<TAboutBox> about;
-    std::unique_ptr<Solver> solver;  // made at the first `solve`
+    std::unique_ptr<Solver> solver;  // made at the first solve: its tables are large
     std::string settingsPath;
     bool refused = false;
     int firstMessageOfDump = 0;
@@ -148,25 +148,6 @@ void commandDump(Driver& d) {
     printLine(out);
 }
 
-// The present position under the rules in force (automatic moves on before
-// the window exists, as the game starts).
-void commandSolve(Driver& d) {
-    if (!d.solver) d.solver = std::make_unique<Solver>();
-    const bool autoOn = d.game ? d.game->autoOn != 0 : true;
-    const SolverAnswer a = d.solver->solve(d.currentBoard(), autoOn);
-    const bool winnable = a.verdict == SolverVerdict::kWinnable;
-    std::string out = "{\"solve\": {\"winnable\": ";
-    out += winnable ? "true" : "false";
-    out += ", \"moves\": " + (winnable && a.fewestMoves >= 0 ? std::to_string(a.fewestMoves) : std::string("null"));
-    out += ", \"next\": ";
-    const SolverAction next = a.firstAction;
-    if (!winnable || next.none()) out += "null";
-    else if (next.isMoveUp()) out += "{\"up\": " + std::to_string(next.from) + "}";
-    else out += "{\"from\": " + std::to_string(next.from) + ", \"to\": " + std::to_string(next.to) + "}";
-    out += ", \"positions\": " + std::to_string(a.positions) + "}}";
-    printLine(out);
-}
-
 // Looks a control up by its dump name ("AboutBox.OKLabel" for the box).
 platform::TControl* findControl(Driver& d, const std::string& name, platform::TForm*& form) {
     const std::string prefix = "AboutBox.";
@@ -214,6 +195,30 @@ bool parseState(const std::string& word, platform::WindowState& state) {
     return true;
 }
 
+// The present position under the rules in force (automatic moves on for a
+// deal made without the window).
+void commandSolve(Driver& d, const std::vector<std::string>& w) {
+    if (w.size() != 1) return refuse(d, "solve takes nothing");
+    if (!d.solver) d.solver = std::make_unique<Solver>();
+    const bool autoOn = d.game ? d.game->autoOn != 0 : true;
+    const SolverAnswer a = d.solver->solve(d.currentBoard(), autoOn);
+    if (a.verdict == SolverVerdict::kBadPosition) return refuse(d, "solve: the board is no position of the game");
+    if (a.verdict == SolverVerdict::kUnknown) return refuse(d, "solve: the solver ran out of room");
+    const bool winnable = a.verdict == SolverVerdict::kWinnable;
+    std::string out = "{\"solve\": {\"winnable\": ";
+    out += winnable ? "true" : "false";
+    out += ", \"moves\": " + (winnable && a.fewestMoves >= 0 ? std::to_string(a.fewestMoves) : std::string("null"));
+    out += ", \"next\": ";
+    if (!winnable || a.firstAction.none())
+        out += "null";
+    else if (a.firstAction.isMoveUp())
+        out += "{\"up\": " + std::to_string(a.firstAction.from) + "}";
+    else
+        out += "{\"from\": " + std::to_string(a.firstAction.from) + ", \"to\": " + std::to_string(a.firstAction.to) + "}";
+    out += ", \"positions\": " + std::to_string(a.positions) + "}}";
+    printLine(out);
+}
+
 // The code is the rest of the line: a code may be written in groups.
 void commandCode(Driver& d, const std::vector<std::string>& w) {
     std::string text;
@@ -253,7 +258,6 @@ void runCommand(Driver& d, const std::vector<std::string>& w) {
     if (command == "deal") return commandDeal(d, w);
     if (command == "layouts") return commandLayouts(d, w);
     if (command == "dump") return commandDump(d);
-    if (command == "solve") return commandSolve(d);
     if (command == "start") {
         if (d.game) return refuse(d, "start: the window exists already");
         d.game = std::make_unique<TJForm>(GameOptions{d.settingsPath});
@@ -293,6 +297,7 @@ void runCommand(Driver& d, const std::vector<std::string>& w) {
     }
     if (command == "quit") return d.game->saveSettingsAndQuit();
     if (command == "code") return commandCode(d, w);
+    if (command == "solve") return commandSolve(d, w);
     if (command == "resume") {
         if (w.size() != 1) return refuse(d, "resume takes nothing");
         d.game->resumeKeptGame();

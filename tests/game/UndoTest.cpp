@@ -9,6 +9,7 @@
 #include "support/CanvasImage.h"
 #include "support/GameDump.h"
 #include "support/GameFixture.h"
+#include "support/PlaySteps.h"
 
 namespace quorvel::test {
 namespace {
@@ -42,18 +43,7 @@ public:  // for the table's steps
         FAIL() << "no deal with " << free << " free blocks";
     }
 
-    // A run move of a dealt board: a column whose top is not next up and
-    // one its run fits on.
-    void moveSomeRun() {
-        for (int s = 0; s < b().columnCount; ++s)
-            for (int t = 0; t < b().columnCount; ++t)
-                if (s != t && b().columnTop[s] >= 0 && !b().topIsNextUp(s) && b().fittingRunLength(s, t) > 0) {
-                    f().clickColumn(s);
-                    f().clickColumn(t);
-                    return;
-                }
-        FAIL() << "no run move on this board";
-    }
+    void moveSomeRun() { ASSERT_TRUE(test::moveSomeRun(f())) << "no run move on this board"; }
 
     // A board laid out by hand, shown and followed as if it had been dealt,
     // with the sweep offered when the rules offer it.
