@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/GameFixture.h"
+#include "support/GameProgram.h"
 
 namespace quorvel::test {
 namespace {
@@ -299,6 +300,25 @@ TEST_F(LiveGame, TheBarsUndoAndRedoFollowTheHistory) {
     EXPECT_FALSE(f().bar.state().canRedo);
     f().GoButtonClick();
     EXPECT_FALSE(f().bar.state().canUndo) << "a new deal, a new history";
+}
+
+// The real program, ended by a log-out's signal at moments from its first
+// deal's search to its idle wait: the quit stops and joins the worker, and
+// the game ends as always, neither hung on the join nor crashed on the way.
+TEST(LiveSolverProgram, EndsCleanlyWhileItsWorkerSearches) {
+    GameCopy game("live_exit_");
+    for (const int waitMs : {0, 5, 50, 400}) {
+        SCOPED_TRACE(waitMs);
+        const pid_t pid = spawn(game.program(), {"--deal", "52Z6EJYU6ZP9X"},
+                                {"QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=dummy"});
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(waitUntil([&] { return catches(pid, SIGTERM); }, std::chrono::seconds(20)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        ::kill(pid, SIGTERM);
+        const Ending end = waitFor(pid, std::chrono::seconds(20));
+        EXPECT_TRUE(end.exited) << "the game did not end by itself";
+        EXPECT_EQ(end.status, 0);
+    }
 }
 
 // ---- "Show a move" on the headless game (no solver of its own running) -----------
