@@ -5,6 +5,7 @@
 // the bar's undo and redo.
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QImage>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/CanvasImage.h"
 #include "support/GameFixture.h"
 #include "support/GameProgram.h"
 
@@ -387,6 +389,31 @@ TEST_F(ShowMove, AnotherSelectedRunIsPutDownFirst) {
         return;
     }
     FAIL() << "no deal to try it on";
+}
+
+// The block to send up is outlined until the next action, and then drawn
+// as it was.
+TEST_F(ShowMove, AMoveUpIsOutlinedUntilTheNextAction) {
+    std::string refused;
+    ASSERT_TRUE(f().playCode("35WQH", refused)) << refused;  // its way starts by sending column Z's top up
+    const SolverAction a = solveHere(f()).firstAction;
+    ASSERT_TRUE(a.isMoveUp());
+    auto column = [&] {
+        f().deliverPendingPaint();
+        const Rect& r = f().geo.columnRect[a.from];
+        return canvasImage(f().Canvas).copy(std::min(r.left, r.right), std::min(r.top, r.bottom),
+                                            std::abs(r.right - r.left), std::abs(r.bottom - r.top));
+    };
+    const QImage plain = column();
+    f().FormKeyDown('I');
+    EXPECT_NE(column(), plain) << "nothing marked";
+    int other = -1;
+    for (int c = 0; c < b().columnCount && other < 0; ++c)
+        if (c != a.from && b().columnTop[c] >= 0 && !b().topIsNextUp(c)) other = c;
+    ASSERT_GE(other, 0);
+    f().clickColumn(other);
+    EXPECT_EQ(b().selectedColumn, other);
+    EXPECT_EQ(column(), plain) << "the mark stayed";
 }
 
 TEST_F(ShowMove, NothingWithoutADealOrOnALostBoard) {
