@@ -5,9 +5,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <optional>
 
-#include "platform/FrontEnd.h"
+#include "platform/Application.h"
 
 namespace quorvel {
 
@@ -88,7 +87,6 @@ struct LiveSolver::Shared {
     std::uint64_t answerGeneration = 0;
     bool answerFinal = false;
     LiveSolver* owner = nullptr;
-    platform::FrontEnd* frontEnd = nullptr;
 };
 
 LiveSolver::LiveSolver(PlayModel& model, LiveSolverMode mode, SolverEngineMaker maker)
@@ -292,7 +290,7 @@ void LiveSolver::leaveAnswer(const std::shared_ptr<Shared>& s, const SolverAnswe
         s->hasAnswer = true;
     }
     s->answered.notify_all();
-    s->frontEnd->postToGameThread([s] {
+    platform::postToGameThread([s] {
         if (s->owner) s->owner->takeWorkerAnswer();
     });
 }
@@ -301,7 +299,6 @@ void LiveSolver::startWorker() {
     if (shared_ || stopped_) return;
     shared_ = std::make_shared<Shared>();
     shared_->owner = this;
-    shared_->frontEnd = &platform::frontEnd();
     worker_ = std::thread(runWorker, shared_, maker_);
 }
 
