@@ -66,6 +66,9 @@ void FormView::positionRestored() {
     if (dealsBanner) f.rewardLabel.setCaption(kWinCaption);
     // Before the first layout there are no polygons: the first paint draws it.
     if (!f.laidOut) return f.invalidate();
+    // The board's frame is drawn over the column letters; written again,
+    // as a deal writes them, they are painted over it.
+    f.clearKeyLetters();
     f.redrawBoard();
 }
 
