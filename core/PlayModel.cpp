@@ -97,6 +97,7 @@ void PlayModel::restore(const PlaySnapshot& s) {
     view_->positionRestored();
     if (s.shown.sweepOffer) showSweepOffer();
     if (s.shown.win) view_->showWin(WinKind(s.shown.win - 1));
+    publish([](PlayObserver& o) { o.positionRestored(); });
 }
 
 bool PlayModel::addObserver(PlayObserver& observer) {
