@@ -8,16 +8,10 @@ void TJForm::clickColumn(int column) { play.apply({PlayActionKind::kChooseColumn
 
 void TJForm::Timer1Timer() { play.apply({PlayActionKind::kTick}); }
 
-// A position put back is not an action of the model: the live solver and
-// the bar are told of it here.
 void TJForm::undo() {
     if (history.undo()) records.undoUsed();
-    live.positionRestored();
 }
 
-void TJForm::redo() {
-    history.redo();
-    live.positionRestored();
-}
+void TJForm::redo() { history.redo(); }
 
 }  // namespace quorvel

@@ -180,8 +180,8 @@ bool LiveSolver::ask() {
 }
 
 LiveVerdict LiveSolver::answerNow() {
-    // A board put back that nobody reported (the driver's resume) is asked
-    // about first.
+    // The board as it stands, should it have changed with nobody told (a
+    // board laid out by hand).
     positionRestored();
     if (idle_ || stopped_ || (answerGeneration_ == generation_ && answerFinal_)) return verdict();
     if (mode_ == LiveSolverMode::kThread && shared_) {

@@ -80,9 +80,6 @@ public:
     void setMode(LiveSolverMode mode) { mode_ = mode; }
     void setListener(LiveSolverListener* listener) { listener_ = listener; }
 
-    // The board was put back (undo, redo, a kept game) or dealt outside an
-    // action (a code played): asks about it as after an action.
-    void positionRestored();
 
     LiveVerdict verdict() const;
     // The answer for the board now: the live one when it is final, else
@@ -98,6 +95,9 @@ public:
     // ---- PlayObserver ----------------------------------------------------------
     void dealStarted(const DealIdentity& deal) override;
     void actionFinished(PlayActionKind kind) override;
+    // The board was put back (undo, redo, a kept game): asked about as after
+    // an action, though no play made it.
+    void positionRestored() override;
 
     // What the worker shares with the game's thread (LiveSolver.cpp).
     struct Shared;

@@ -108,7 +108,7 @@ void PlayersBarPresenter::showMove() {
 
 void PlayersBarPresenter::continueGame() {
     form_.hideTransientMessages();
-    if (form_.resumeKeptGame()) live_.positionRestored();
+    form_.resumeKeptGame();
     refresh();
 }
 
