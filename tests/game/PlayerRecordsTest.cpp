@@ -157,8 +157,24 @@ TEST_F(Records, StatisticsCountPlayedWonAndUndosAndSurviveARestart) {
     EXPECT_EQ(s.sweepWins, 1);
     EXPECT_EQ(s.streak, 1);
     EXPECT_EQ(s.bestStreak, 1);
-    EXPECT_EQ(s.fewestMoves, b().movesMade);
+    const int sweepMoves = b().movesMade;
+    EXPECT_EQ(s.fewestMoves, sweepMoves);
     EXPECT_EQ(s.undos, 1);
+    // A deal left played and unwon ends the streak.
+    playTwoMoves();
+    playTwoMoves();
+    EXPECT_EQ(s.streak, 0);
+    // The player wins the next with more moves: the last block sent up.
+    layOutByHand(b(), {{{0, 2}}, {}, {}, {}});
+    b().movesMade = sweepMoves + 5;
+    f().clickColumn(0);
+    EXPECT_FALSE(f().play.inProgress());
+    EXPECT_EQ(s.played, 3);
+    EXPECT_EQ(s.won, 2);
+    EXPECT_EQ(s.sweepWins, 1);
+    EXPECT_EQ(s.streak, 1);
+    EXPECT_EQ(s.bestStreak, 1);
+    EXPECT_EQ(s.fewestMoves, sweepMoves);
     // Saved at the game's end, before any quit.
     Statistics onDisk;
     ASSERT_TRUE(Statistics::fromText(slurp(statsFile()), onDisk));
