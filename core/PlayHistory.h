@@ -28,8 +28,10 @@ public:
     PlayHistory& operator=(const PlayHistory&) = delete;
 
     bool attached() const { return attached_; }
-    int undoCount() const { return present_ < 0 ? 0 : present_; }
-    int redoCount() const { return present_ < 0 ? 0 : int(positions_.size()) - 1 - present_; }
+    // A step still on the clock counts: undo finishes it and takes it back,
+    // and it has already dropped what could be redone.
+    int undoCount() const { return present_ < 0 ? 0 : present_ + (changed_ ? 1 : 0); }
+    int redoCount() const { return present_ < 0 || changed_ ? 0 : int(positions_.size()) - 1 - present_; }
 
     // The clock, when it runs, is finished first (its step is then the one
     // undone). False when there was nothing to undo or redo.

@@ -91,7 +91,8 @@ void PlayModel::restore(const PlaySnapshot& s) {
     view_->showCount(Counter::kMoves, board.movesMade);
     view_->showCount(Counter::kToGo, board.sumTops() + board.columnCount);
     showHintBar(s.shown.hintBar == 0);
-    // The offer's marks are drawn over the board, so they come after it.
+    // Hidden before the board is drawn again, shown after it: the offer's
+    // marks are drawn over the board.
     if (!s.shown.sweepOffer) hideSweepOffer();
     shown.win = s.shown.win;
     view_->positionRestored();

@@ -158,6 +158,7 @@ TEST_F(Undo, DuringAnAnimationFinishesItFirst) {
     f().clickColumn(b().firstColumnWithFlaggedTop());
     f().Timer1.tick();
     ASSERT_TRUE(f().Timer1.enabled());
+    EXPECT_EQ(f().history.undoCount(), 1);  // the step on the clock
     f().pressKey('U');
     EXPECT_FALSE(f().Timer1.enabled());
     EXPECT_EQ(dump(), before);
