@@ -26,7 +26,7 @@ void PlayModel::chooseColumn(int c) {
     autoQueueLength = 0;
 
     if (b.selectedColumn == -1 && b.topIsNextUp(c)) {
-        view_->showHintBar(true);
+        showHintBar(true);
         if (rules.autoOn)
             moveUpAllFree();
         else
@@ -60,7 +60,7 @@ void PlayModel::chooseColumn(int c) {
         // sum of tops as it was.
         if (b.nearlyCleared(deals.sweepLimit) && rules.autoOn && sweepOffered && b.emptyColumnsLess1() < 0) {
             setSweepOffer(false);
-            view_->hideSweepOffer();
+            hideSweepOffer();
             offerSweep();
         }
         b.selectedColumn = -1;

@@ -16,17 +16,20 @@ void PlayModel::clearForDeal() {
     stopAnimation();
     autoQueueLength = 0;
     view_->showDealStarting();
+    shown.win = 0;
     setQuickStartOffer(true);
     setSweepOffer(false);
+    shown.freeCount = -1;
     view_->showNoCount(Counter::kFree);
     sweeping = 0;
     view_->showCount(Counter::kMoves, 0);
-    view_->showHintBar(true);
+    showHintBar(true);
     view_->showCount(Counter::kToGo, board.gameSize * board.gameSize);
 }
 
 void PlayModel::showDeal(int freeBase, DealVerdict verdict) {
-    view_->showCount(Counter::kFree, freeBase - board.topSum);
+    shown.freeCount = freeBase - board.topSum;
+    view_->showCount(Counter::kFree, shown.freeCount);
     if (verdict == DealVerdict::kAccepted) setQuickStartOffer(false);
     dealSearched = verdict == DealVerdict::kSearched;
     if (rules.autoOn) refreshHintBar();
@@ -105,7 +108,7 @@ void PlayModel::playDeal(const DealIdentity& identity) {
 void PlayModel::quickStart(bool fromButton) {
     replayDeal();
     if (dealSearched) replaySearchPath();
-    if (fromButton) view_->showHintBar(true);
+    if (fromButton) showHintBar(true);
     if (!rules.soundOn) view_->redrawWindow();
 }
 

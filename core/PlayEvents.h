@@ -57,6 +57,10 @@ public:
     virtual void actionFinished(PlayActionKind /*kind*/) {}
     virtual void gameWon(WinKind /*how*/, int /*moves*/) {}
     virtual void gameAbandoned(AbandonReason /*why*/) {}
+    // A position was put back at once (undo, redo, a kept game taken up):
+    // no action made it, so nothing above was told; what follows the live
+    // position (a solver, a bar) looks at it again.
+    virtual void positionRestored() {}
 
 protected:
     ~PlayObserver() = default;

@@ -59,7 +59,7 @@ void PlayModel::setAuto(bool on) {
         if (sweepCheck()) offerSweep();
     } else {
         setSweepOffer(false);
-        view_->showHintBar(true);
+        showHintBar(true);
     }
 }
 
@@ -70,7 +70,7 @@ void PlayModel::quit() {
 }
 
 PlaySnapshot PlayModel::snapshot() const {
-    return PlaySnapshot{board, deal_, sweepOffered, quickStartOffered, dealSearched, inProgress_};
+    return PlaySnapshot{board, deal_, sweepOffered, quickStartOffered, dealSearched, inProgress_, shown};
 }
 
 void PlayModel::restore(const PlaySnapshot& s) {
@@ -83,7 +83,22 @@ void PlayModel::restore(const PlaySnapshot& s) {
     setQuickStartOffer(s.quickStartOffered != 0);
     dealSearched = s.dealSearched != 0;
     inProgress_ = s.inProgress != 0;
+    if (s.shown.freeCount < 0)
+        view_->showNoCount(Counter::kFree);
+    else
+        view_->showCount(Counter::kFree, s.shown.freeCount);
+    shown.freeCount = s.shown.freeCount;
+    view_->showCount(Counter::kMoves, board.movesMade);
+    view_->showCount(Counter::kToGo, board.sumTops() + board.columnCount);
+    showHintBar(s.shown.hintBar == 0);
+    // Hidden before the board is drawn again, shown after it: the offer's
+    // marks are drawn over the board.
+    if (!s.shown.sweepOffer) hideSweepOffer();
+    shown.win = s.shown.win;
     view_->positionRestored();
+    if (s.shown.sweepOffer) showSweepOffer();
+    if (s.shown.win) view_->showWin(WinKind(s.shown.win - 1));
+    publish([](PlayObserver& o) { o.positionRestored(); });
 }
 
 bool PlayModel::addObserver(PlayObserver& observer) {

@@ -37,6 +37,16 @@ struct PlayAction {
     std::int32_t value = 0;
 };
 
+// What the message row and the counters show beyond what the board says:
+// kept with a position so that putting it back shows them as they were.
+struct ShownMessages {
+    std::int32_t freeCount = -1;    // the free blocks of the deal; -1: "-"
+    std::uint8_t hintBar = 0;       // the hint bar asks to be clicked
+    std::uint8_t sweepOffer = 0;    // the sweep label and its marks are shown
+    std::uint8_t win = 0;           // 0: no banner, else 1 + the WinKind shown
+    friend bool operator==(const ShownMessages&, const ShownMessages&) = default;
+};
+
 // Everything a position is: enough to put the game back where it was
 // (undo), a little over 1 KB.
 struct PlaySnapshot {
@@ -46,6 +56,7 @@ struct PlaySnapshot {
     std::uint8_t quickStartOffered;
     std::uint8_t dealSearched;
     std::uint8_t inProgress;
+    ShownMessages shown;
 };
 
 class PlayModel {
@@ -70,6 +81,7 @@ public:
     // The search path belongs to the deal on the board (it was accepted by
     // the search, not without it).
     bool dealSearched = false;
+    ShownMessages shown{};
 
     // Move-up queue (sound off).
     std::int32_t autoStepLimit = 0;
@@ -83,6 +95,8 @@ public:
 
     // ---- The deal ----------------------------------------------------------------
     DealIdentity deal() const { return deal_; }
+    // A deal is on the board and has not been won yet.
+    bool inProgress() const { return inProgress_; }
     // Deals the board of `identity` as GO would, but keeps it whatever the
     // screening says (its search still runs, so quick start has a path),
     // and leaves the saved records and the sequence's working values alone.
@@ -92,8 +106,9 @@ public:
 
     // ---- Undo ------------------------------------------------------------------------
     PlaySnapshot snapshot() const;
-    // Puts the position back at once: the clock stops, the view redraws
-    // the whole board without a cue.
+    // Puts the position back at once: the clock stops, the counters, the
+    // hint bar and the sweep offer show what they showed then, and the view
+    // redraws the whole board without a cue.
     void restore(const PlaySnapshot& snapshot);
 
     // ---- Observers -------------------------------------------------------------------
@@ -137,6 +152,9 @@ private:
     void clearForDeal();
     void showDeal(int freeBase, DealVerdict verdict);
     void setQuickStartOffer(bool offered);
+    void showHintBar(bool clear);
+    void showSweepOffer();
+    void hideSweepOffer();
     template <typename Event>
     void publish(Event&& event) {
         for (PlayObserver* o : observers_)

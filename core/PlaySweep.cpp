@@ -4,14 +4,19 @@
 
 namespace quorvel {
 
+void PlayModel::showHintBar(bool clear) {
+    shown.hintBar = !clear;
+    view_->showHintBar(clear);
+}
+
 void PlayModel::refreshHintBar() {
     const int c = board.firstColumnWithFlaggedTop();
-    view_->showHintBar(!(c >= 0 && !sweeping));
+    showHintBar(!(c >= 0 && !sweeping));
 }
 
 void PlayModel::hintOnTop() {
     Board& b = board;
-    view_->showHintBar(true);
+    showHintBar(true);
     const int S = b.selectedColumn;
     if (S != -1) {
         drawRunPlain(S, b.columnTop[S] - b.liftExtra[S], b.columnTop[S], true);
@@ -42,6 +47,8 @@ void PlayModel::checkSolvedAndOfferSweep() {
 void PlayModel::win(WinKind how) {
     setSweepOffer(false);
     if (how == WinKind::kBySweep) sweeping = 0;
+    shown.win = std::uint8_t(1 + int(how));
+    shown.sweepOffer = 0;  // the banner takes the sweep label's place
     view_->showWin(how);
     if (!inProgress_) return;
     inProgress_ = false;
@@ -58,12 +65,22 @@ void PlayModel::setSweepOffer(bool offered) {
     view_->enableSweep(offered);
 }
 
+void PlayModel::showSweepOffer() {
+    shown.sweepOffer = 1;
+    view_->showSweepOffer();
+}
+
+void PlayModel::hideSweepOffer() {
+    shown.sweepOffer = 0;
+    view_->hideSweepOffer();
+}
+
 void PlayModel::offerSweep() {
     const int e = board.emptyColumnsLess1();
     if (e < 0) return;
     if (e == 0 && board.findUncoveringColumn() == -1) return;
     cue(Cue::kSweep);
-    view_->showSweepOffer();
+    showSweepOffer();
     setSweepOffer(true);
 }
 
@@ -100,7 +117,7 @@ void PlayModel::sweepStep() {
         // carried between columns. With sound off those move-ups are the
         // whole step, so the animation never shows a column empty that this
         // step has filled; the animation's end continues the sweep.
-        view_->showHintBar(true);
+        showHintBar(true);
         moveUpAllFree();
         if (wonBySweep()) return;
         if (!rules.soundOn) return;
@@ -136,10 +153,10 @@ void PlayModel::sweepStep() {
 
 void PlayModel::stopSweep() {
     setSweepOffer(false);
-    view_->hideSweepOffer();
+    hideSweepOffer();
     sweeping = 0;
     view_->showOops();
-    view_->showHintBar(true);
+    showHintBar(true);
     cue(Cue::kUnselect);
 }
 

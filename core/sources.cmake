@@ -5,5 +5,7 @@ set(CORE_SOURCES core/Board.cpp core/BoardInvariants.cpp
   core/DealSequence.cpp core/DealSearch.cpp core/DealScreening.cpp
   core/ShapeGeometry.cpp core/FrameGeometry.cpp
   core/PlayModel.cpp core/PlayColumns.cpp core/PlayMoveUps.cpp core/PlaySweep.cpp
-  core/PlayDealing.cpp
+  core/PlayDealing.cpp core/PlayHistory.cpp
+  core/DealCode.cpp core/FieldReader.cpp core/Statistics.cpp
+  core/PositionText.cpp core/KeptGame.cpp
   core/SolverPosition.cpp core/Solver.cpp core/SolverSamples.cpp)

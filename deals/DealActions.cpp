@@ -4,6 +4,8 @@
 // of dealing, the deal engine, the screening and the search are in core/.
 #include "game/QuorvelUnit.h"
 
+#include "core/DealCode.h"
+
 namespace quorvel {
 
 void TJForm::newDeal() { play.apply({PlayActionKind::kGo}); }
@@ -13,6 +15,31 @@ void TJForm::replayDeal() { play.apply({PlayActionKind::kAgain}); }
 void TJForm::quickStart(bool fromButton) { play.apply({PlayActionKind::kQuickStart, fromButton ? 1 : 0}); }
 
 void TJForm::changeGameSize(int n) { play.apply({PlayActionKind::kChangeSize, n}); }
+
+bool TJForm::playCode(const std::string& text, std::string& error) {
+    const DealCodeReading reading = readDealCode(text);
+    if (!reading.ok()) {
+        error = reading.why;
+        return false;
+    }
+    if (closing) {
+        error = "the game has ended";
+        return false;
+    }
+    play.playDeal(reading.deal);
+    return true;
+}
+
+// The size is set up first without the size-change action, which would
+// drop the kept game on its way.
+bool TJForm::resumeKeptGame() {
+    if (closing || !records.hasKeptGame()) return false;
+    KeptGame kept;
+    records.takeKeptGame(kept);
+    const int size = kept.positions[std::size_t(kept.present)].board.gameSize;
+    if (size != board.gameSize) play.changeGameSize(size);
+    return history.resume(kept.positions, kept.present);
+}
 
 void TJForm::game3ButtonClick() { changeGameSize(3); }
 void TJForm::game4ButtonClick() { changeGameSize(4); }

@@ -70,7 +70,7 @@ int keyCodeOf(int k) {
         case Qt::Key_Return:
         case Qt::Key_Enter: return 13;
         case Qt::Key_Tab: return 9;
-        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Backspace: return vkBack;
         case Qt::Key_Shift: return 16;
         case Qt::Key_Control: return 17;
         case Qt::Key_Alt: return 18;
@@ -759,6 +759,15 @@ int DesktopFrontEnd::runEventLoop() {
 void DesktopFrontEnd::quitEventLoop() {
     if (QCoreApplication::instance()) QCoreApplication::exit(0);
 }
+
+// Qt's posted events are safe to post from any thread; the task runs on the
+// thread of the application object, the game's.
+void postToQtThread(std::function<void()> task) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+}
+
+void DesktopFrontEnd::postToGameThread(std::function<void()> task) { postToQtThread(std::move(task)); }
 
 // ---- The machine ---------------------------------------------------------------------
 

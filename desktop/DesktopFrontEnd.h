@@ -47,6 +47,7 @@ public:
     void timerDestroyed(TTimer& timer) override;
     int runEventLoop() override;
     void quitEventLoop() override;
+    void postToGameThread(std::function<void()> task) override;
 
     int screenWidth() override;
     int screenHeight() override;
@@ -81,6 +82,10 @@ void startQtApplication(int& argc, char** argv);
 class QWidget;
 
 namespace platform {
+// Runs `task` on the thread of Qt's application object, the game's, from any
+// thread: how both Qt front ends bring a worker's result back.
+void postToQtThread(std::function<void()> task);
+
 // The widget that shows a form or a control on the desktop (null elsewhere).
 QWidget* widgetOf(const TControl& control);
 }  // namespace platform

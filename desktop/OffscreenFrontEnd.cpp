@@ -2,6 +2,7 @@
 #include "desktop/OffscreenFrontEnd.h"
 
 #include <QByteArray>
+#include <utility>
 
 #include "desktop/DesktopFrontEnd.h"
 #include "desktop/SdlSound.h"
@@ -27,6 +28,8 @@ bool OffscreenFrontEnd::measureText(const TFont& font, const char* text, TTextSi
 bool OffscreenFrontEnd::drawText(const TPixels& pixels, const TBoxList* clip, const TTextJob& job, TRect& written) {
     return text_.draw(pixels, clip, job, written);
 }
+
+void OffscreenFrontEnd::postToGameThread(std::function<void()> task) { postToQtThread(std::move(task)); }
 
 bool OffscreenFrontEnd::playCue(const char* waveName) {
     if (recordingSounds()) return recordSound(waveName);

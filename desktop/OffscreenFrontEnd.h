@@ -22,6 +22,9 @@ public:
 
     // Recorded while the recorders are on, else played as the desktop plays it.
     bool playCue(const char* waveName) override;
+    // Through Qt's loop, as on the desktop: a test of the live solver's
+    // worker pumps that loop for its answers.
+    void postToGameThread(std::function<void()> task) override;
 
 private:
     QtTextWriter text_;

@@ -280,6 +280,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     settingsFile = settingsFolder + "/QUORVEL.DAT";
     std::atexit([] {
         ::unlink(settingsFile.c_str());
+        // The player's records the quit writes beside it.
+        for (const char* extension : {".stats", ".game"})
+            ::unlink(quorvel::fileBeside(settingsFile, extension).c_str());
         ::rmdir(settingsFolder.c_str());
     });
     game = new TJForm(quorvel::GameOptions{settingsFile});

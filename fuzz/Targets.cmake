@@ -25,6 +25,7 @@ endif()
 add_custom_target(quorvel_fuzzers)
 
 quorvel_fuzz_target(quorvel_fuzz_settings SettingsFuzzer.cpp quorvel_game quorvel_headless)
+quorvel_fuzz_target(quorvel_fuzz_records RecordsFuzzer.cpp quorvel_core)
 # Cues are played from the wave files the build makes, so that they succeed.
 quorvel_fuzz_target(quorvel_fuzz_actions ActionFuzzer.cpp quorvel_game quorvel_headless)
 target_compile_definitions(quorvel_fuzz_actions PRIVATE QUORVEL_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -17,6 +17,7 @@ build=build/fuzz
 targets=(
   "quorvel_fuzz_settings settings 2048 1"
   "quorvel_fuzz_actions actions 4096 0"
+  "quorvel_fuzz_records records 2048 1"
 )
 for entry in "${targets[@]}"; do
   read -r name corpus rss leaks <<<"$entry"

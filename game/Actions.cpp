@@ -1,5 +1,5 @@
-// The play actions TJForm makes for its handlers and tests: a column chosen
-// and the animation clock's tick. The play model does the rest.
+// The play actions TJForm makes for its handlers and tests: a column chosen,
+// the animation clock's tick, undo and redo. The play model does the rest.
 #include "game/QuorvelUnit.h"
 
 namespace quorvel {
@@ -7,5 +7,11 @@ namespace quorvel {
 void TJForm::clickColumn(int column) { play.apply({PlayActionKind::kChooseColumn, column}); }
 
 void TJForm::Timer1Timer() { play.apply({PlayActionKind::kTick}); }
+
+void TJForm::undo() {
+    if (history.undo()) records.undoUsed();
+}
+
+void TJForm::redo() { history.redo(); }
 
 }  // namespace quorvel

@@ -3,12 +3,17 @@
 // animation clock as Timer1.
 #include "game/FormView.h"
 
+#include <cstring>
+
 #include "game/QuorvelUnit.h"
 #include "platform/Sound.h"
 
 namespace quorvel {
 
 namespace {
+
+constexpr const char* kWinCaption = "YOU DID IT!";
+constexpr const char* kSweepWinCaption = "WE DID IT!";
 
 TLabel& counterLabel(TJForm& f, Counter counter) {
     switch (counter) {
@@ -49,7 +54,23 @@ void FormView::drawDealtBoard() { form_.drawDealtBoard(); }
 
 void FormView::drawBoardFrame() { form_.drawBoardFrame(); }
 
-void FormView::positionRestored() { form_.redrawBoard(); }
+// What the last action left showing goes, as at a new deal; the win banner
+// comes back with the position that has it (the model shows it after this).
+void FormView::positionRestored() {
+    TJForm& f = form_;
+    // A game brought back onto the start screen gets the banner a deal
+    // gets; within a deal only the sweep's own banner is taken back.
+    const bool dealsBanner =
+        f.welcomeLabel.visible() || std::strcmp(f.rewardLabel.caption(), kSweepWinCaption) == 0;
+    hideLastMessages();
+    if (dealsBanner) f.rewardLabel.setCaption(kWinCaption);
+    // Before the first layout there are no polygons: the first paint draws it.
+    if (!f.laidOut) return f.invalidate();
+    // The board's frame is drawn over the column letters; written again,
+    // as a deal writes them, they are painted over it.
+    f.clearKeyLetters();
+    f.redrawBoard();
+}
 
 void FormView::showCount(Counter counter, int value) { form_.showCount(counterLabel(form_, counter), value); }
 
@@ -70,11 +91,11 @@ void FormView::enableSweep(bool offered) { form_.SweepButton.setEnabled(offered)
 void FormView::enableQuickStart(bool offered) { form_.quickButton.setEnabled(offered); }
 
 void FormView::showWin(WinKind how) {
-    if (how == WinKind::kBySweep) form_.rewardLabel.setCaption("WE DID IT!");
+    if (how == WinKind::kBySweep) form_.rewardLabel.setCaption(kSweepWinCaption);
     form_.showWinBanner();
 }
 
-void FormView::showDealStarting() {
+void FormView::hideLastMessages() {
     TJForm& f = form_;
     f.Timer2.setEnabled(false);
     f.Timer2.Tag = 0;
@@ -84,8 +105,13 @@ void FormView::showDealStarting() {
     f.rewardLabel.hide();
     f.welcomeShown = false;
     f.welcomeLabel.hide();
+}
+
+void FormView::showDealStarting() {
+    TJForm& f = form_;
+    hideLastMessages();
     f.clearKeyLetters();
-    f.rewardLabel.setCaption("YOU DID IT!");
+    f.rewardLabel.setCaption(kWinCaption);
 }
 
 void FormView::showSizeChanging() {

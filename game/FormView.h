@@ -42,6 +42,9 @@ public:
     void stopAnimationClock() override;
 
 private:
+    // The banners, blinking marks and messages the last game or action left.
+    void hideLastMessages();
+
     TJForm& form_;
 };
 

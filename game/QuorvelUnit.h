@@ -22,12 +22,16 @@
 #include "core/DealScreening.h"
 #include "core/DealSearch.h"
 #include "core/Board.h"
+#include "core/PlayHistory.h"
 #include "core/PlayModel.h"
 #include "game/FormView.h"
+#include "game/LiveSolver.h"
+#include "game/PlayersBarPresenter.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Region.h"
 #include "platform/Timer.h"
+#include "shell/PlayerRecords.h"
 #include "core/BoardGeometry.h"
 
 namespace quorvel {
@@ -46,6 +50,11 @@ extern const platform::TColor blockColours[kMaxColours];
 // Where the game finds its settings file; empty: none is read or written.
 struct GameOptions {
     std::string settingsPath;
+    // The player's game (the desktop's, the browser's) has the player's bar
+    // and a solver that follows the game by itself; the headless driver and
+    // the tests of the design have neither.
+    LiveSolverMode liveSolver = LiveSolverMode::kOff;
+    bool playersBar = false;
 };
 
 class TJForm : public platform::TForm {
@@ -114,6 +123,14 @@ public:
     DealEngine& deals = play.deals;
     DealSearch& search = play.search;
     BoardGeometry geo{};
+    // Undo and redo of the present deal's steps.
+    PlayHistory history{play};
+    // The statistics and the game kept at quit, beside the settings file.
+    PlayerRecords records{play, history};
+    // The verdict of the position on the board, and the player's bar (after
+    // the history and the records: the bar reads what they have taken in).
+    LiveSolver live{play, LiveSolverMode::kOff};
+    PlayersBarPresenter bar{*this, live};
 
     static constexpr int kMaxQueue = PlayModel::kMaxQueue;
     std::int32_t& autoStepLimit = play.autoStepLimit;
@@ -161,12 +178,25 @@ public:
     // ---- Play actions, as the handlers and tests make them (game/Actions.cpp)
     void clickColumn(int column);  // -1: a press that hits no column
     void Timer1Timer();
+    // The last step taken back, or the last one taken back made again; a
+    // running clock is finished first. Nothing when there is none.
+    void undo();
+    void redo();
+    // Key I and the bar's "Show a move" (game/PlayersBarPresenter.cpp).
+    void showMove() { bar.showMove(); }
 
     // ---- Deal actions (deals/DealActions.cpp) -----------------------------------
     void newDeal();
     void replayDeal();
     void quickStart(bool fromButton);
     void changeGameSize(int n);
+    // Deals the board of a deal's code as GO would, without screening and
+    // without touching the sequence records; false with the reason (for
+    // the player) when the text is no code, and nothing changes.
+    bool playCode(const std::string& text, std::string& error);
+    // Brings back the game kept at the last quit, as it was then; false
+    // when there is none (a new deal or a size change dropped it).
+    bool resumeKeptGame();
     void game3ButtonClick();
     void game4ButtonClick();
     void game5ButtonClick();

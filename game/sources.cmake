@@ -1,1 +1,2 @@
-set(GAME_SOURCES game/FormView.cpp game/Actions.cpp)
+set(GAME_SOURCES game/FormView.cpp game/Actions.cpp
+  game/LiveSolver.cpp game/PlayersBarPresenter.cpp)

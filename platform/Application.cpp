@@ -1,6 +1,8 @@
 // The application calls, on the front end in use.
 #include "platform/Application.h"
 
+#include <utility>
+
 #include "platform/Form.h"
 #include "platform/FrontEnd.h"
 
@@ -23,6 +25,10 @@ void terminateApplication() {
 bool terminationRequested() { return terminating; }
 
 void showException(const char* text) { frontEnd().errorBox(text ? text : ""); }
+
+// The front end in use is chosen before any thread starts and outlives
+// every form, so reading it from a worker is safe.
+void postToGameThread(std::function<void()> task) { frontEnd().postToGameThread(std::move(task)); }
 
 bool headless() { return !frontEnd().hasScreen(); }
 

@@ -2,6 +2,7 @@
 // The application object: start-up of the window system, the event loop, its
 // end, the program's path, the screen and its cursors. All but the start go
 // to the front end in use (platform/FrontEnd.h).
+#include <functional>
 #include <string>
 
 #include "platform/Zoom.h"
@@ -15,6 +16,10 @@ int runEventLoop();           // until terminateApplication() takes effect
 void terminateApplication();  // asks the application to end
 bool terminationRequested();
 void showException(const char* text);
+// Runs `task` on the game's thread between two events (dropped by a front
+// end without an event loop of its own). The one call that may come from
+// another thread: a worker hands its result back with it.
+void postToGameThread(std::function<void()> task);
 bool headless();  // no window system: the headless front end or none
 
 std::string executablePath();  // full path of the running program

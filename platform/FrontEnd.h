@@ -25,6 +25,7 @@
 // Calls come on the game's thread, in the game's order; the calls marked
 // "waits" return only when the thing is done (a cue played, a box closed).
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Types.h"
@@ -149,6 +150,11 @@ public:
     virtual void timerDestroyed(TTimer& timer) { (void)timer; }
     virtual int runEventLoop() { return 0; }
     virtual void quitEventLoop() {}
+    // Runs `task` on the game's thread, between two events, as soon as the
+    // loop gets to it. The one call that may come from another thread (a
+    // worker handing back its result). A front end without a loop of its
+    // own drops it: whoever posts must not need it to run.
+    virtual void postToGameThread(std::function<void()> task) { (void)task; }
 
     // ---- The player's bar (platform/PlayersBar.h) ---------------------------------
     // Shows the bar of the form's window in that state, calling the handler

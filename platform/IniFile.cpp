@@ -274,6 +274,11 @@ bool writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
+bool readFileText(const std::string& path, std::string& text) {
+    text.clear();
+    return readWholeFile(path, text) == Reading::read;
+}
+
 TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
     std::string text;
     // Anything but a readable regular file of a sane size reads as no file;
@@ -398,12 +403,16 @@ bool TIniFile::updateFile() {
         text += lines_[i];
         if (i + 1 < lines_.size() || finalNewline_) text += '\n';
     }
+    return saveFileText(path_, text);
+}
+
+bool saveFileText(const std::string& path, const std::string& text) {
     // More than the reader takes would be ignored at the next start, and
     // then replaced by the defaults at the next quit.
     if (text.size() > kMaxFileBytes) return false;
 
     std::string target;
-    if (!saveTarget(path_, target)) return false;
+    if (!saveTarget(path, target)) return false;
     struct stat old {};
     const bool haveOld = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     // A file without write permission is the player's wish that it stay as

@@ -15,6 +15,13 @@
 
 namespace platform {
 
+// The game's other files of its own (beside the settings file) are read and
+// saved as the settings file is: only a regular file of at most 1 MB is read
+// (false: none, or not one to read), and a save is crash-safe as
+// updateFile's, with the same rules for links and read-only files.
+bool readFileText(const std::string& path, std::string& text);
+bool saveFileText(const std::string& path, const std::string& text);
+
 class TIniFile {
 public:
     explicit TIniFile(std::string path);

@@ -162,5 +162,6 @@ inline bool sameFont(const TFont& a, const TFont& b) {
 // Key codes for FormKeyDown: 'A'..'Z' are the letters themselves.
 constexpr int vkSpace = ' ';
 constexpr int vkEscape = 27;
+constexpr int vkBack = 8;
 
 }  // namespace platform

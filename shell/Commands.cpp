@@ -115,6 +115,9 @@ void TJForm::toggleZoom() {
 void TJForm::FormKeyDown(int key) {
     if (key == 'Q') saveSettingsAndQuit();
     hideTransientMessages();
+    // Before the clock's check: undo and redo finish what it is animating.
+    if (key == 'U' || key == platform::vkBack) return undo();
+    if (key == 'R') return redo();
     if (play.animating) return;
     static constexpr char kColumnKeys[] = "ZXCVBN";
     switch (key) {
@@ -128,6 +131,7 @@ void TJForm::FormKeyDown(int key) {
             if (play.quickStartOffered) quickStart(false);
             return;
         case 'F': toggleZoom(); return;
+        case 'I': showMove(); return;
         default: break;
     }
     for (int c = 0; c < 6; ++c) {

@@ -103,11 +103,17 @@ void TJForm::readZoom(const std::string& text) {
     if (!keptZoom.empty() && platform::keepsPlayersZoom()) platform::setZoom(zoom);
 }
 
+// The game on the board is kept when it is still being played; its step
+// still on the clock is taken as it stands.
 void TJForm::saveSettingsAndQuit() {
+    const bool firstQuit = !closing;
+    const bool gameInProgress = play.inProgress();
+    if (firstQuit) history.settle();
     play.apply({PlayActionKind::kQuit});
     Timer2.setEnabled(false);
     Timer2.Tag = 0;
     writeSettings();
+    if (firstQuit) records.saveAtQuit(gameInProgress);
     platform::terminateApplication();
 }
 

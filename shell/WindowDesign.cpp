@@ -45,9 +45,12 @@ TJForm::TJForm(const GameOptions& options) : platform::TForm("JForm"), options_(
 
     deals.initDealTables(board);
     readSettings();
+    records.useFilesBeside(settingsPath());
     setUpSize();
     deals.loadCurrRecord(board.gameSize);
     showOptionButtons();
+    live.setMode(options.liveSolver);
+    if (options.playersBar) bar.showBar();
 }
 
 TJForm::~TJForm() {

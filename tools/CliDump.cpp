@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/DealCode.h"
 #include "game/QuorvelUnit.h"
 #include "headless/Recorders.h"
 #include "platform/Zoom.h"
@@ -60,6 +61,11 @@ public:
     Json& flag(bool v) {
         comma();
         out_ += v ? "true" : "false";
+        return *this;
+    }
+    Json& null() {
+        comma();
+        out_ += "null";
         return *this;
     }
     Json& str(const char* s) {
@@ -127,6 +133,38 @@ void dumpTimer(Json& j, const TTimer& t, int tag) {
     j.key(t.name()).open('{');
     j.key("enabled").flag(t.enabled());
     j.key("tag").num(tag);
+    j.close('}');
+}
+
+// Null before the first deal.
+void dumpDealCode(Json& j, const DealIdentity& deal) {
+    const std::string code = deal.size == 0 ? std::string() : dealCode(deal);
+    j.key("dealCode");
+    if (code.empty())
+        j.null();
+    else
+        j.str(code.c_str());
+}
+
+void dumpStatistics(Json& j, const Statistics& stats) {
+    j.key("stats").open('{');
+    for (int n = 3; n <= 5; ++n) {
+        const char name[2] = {char('0' + n), 0};
+        const SizeStatistics& s = stats.of(n);
+        j.key(name).open('{');
+        j.key("played").num(s.played);
+        j.key("won").num(s.won);
+        j.key("sweepWins").num(s.sweepWins);
+        j.key("streak").num(s.streak);
+        j.key("bestStreak").num(s.bestStreak);
+        j.key("fewestMoves");
+        if (s.fewestMoves < 0)
+            j.null();
+        else
+            j.num(s.fewestMoves);
+        j.key("undos").num(s.undos);
+        j.close('}');
+    }
     j.close('}');
 }
 
@@ -229,6 +267,12 @@ void dumpWindow(std::string& out, TJForm& f) {
     }
     j.key("cursor").str(static_cast<platform::TForm&>(f).cursorId() != 0 ? "game" : "default");
     j.key("zoom").real(f.zoom());
+    j.key("history").open('{');
+    j.key("undo").num(f.history.undoCount());
+    j.key("redo").num(f.history.redoCount());
+    j.close('}');
+    dumpDealCode(j, f.play.deal());
+    dumpStatistics(j, f.records.statistics());
 }
 
 void dumpRecordings(std::string& out, int firstMessage) {

@@ -7,6 +7,9 @@ byte, and the settings files they leave behind.
 
 Each script runs twice per binary: with --waves WAVES_DIR and without. A
 refactoring that must change nothing visible passes when every pair agrees.
+A binary that adds to the answers is compared without what it adds:
+--ignore-keys drops those keys from every answer of both, --ignore-files
+the files of those extensions that only it writes.
 """
 import argparse
 import concurrent.futures
@@ -194,6 +197,27 @@ class Player:
         return "\n".join(line for line in self.lines) + "\n"
 
 
+IGNORED_KEYS = []
+IGNORED_FILES = []
+
+
+def without_ignored_keys(stdout):
+    if not IGNORED_KEYS:
+        return stdout
+    out = []
+    for line in stdout.splitlines():
+        try:
+            answer = json.loads(line)
+        except json.JSONDecodeError:
+            out.append(line)
+            continue
+        if isinstance(answer, dict):
+            for key in IGNORED_KEYS:
+                answer.pop(key, None)
+        out.append(json.dumps(answer))
+    return "\n".join(out) + "\n"
+
+
 def run(cli, script, waves, workdir, settings):
     os.makedirs(workdir, exist_ok=True)
     args = [cli]
@@ -205,7 +229,10 @@ def run(cli, script, waves, workdir, settings):
         args += ["--settings", path]
     done = subprocess.run(args, input=script.replace("{dir}", workdir), capture_output=True, text=True,
                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), timeout=600)
-    return done.returncode, done.stdout
+    for name in os.listdir(workdir):
+        if any(name.endswith(ext) for ext in IGNORED_FILES):
+            os.remove(os.path.join(workdir, name))
+    return done.returncode, without_ignored_keys(done.stdout)
 
 
 def compare(job):
@@ -243,7 +270,11 @@ def main():
     parser.add_argument("--scripts", type=int, default=150)
     parser.add_argument("--seed", type=int, default=17)
     parser.add_argument("--keep", default=None, help="folder for the runs that differ")
+    parser.add_argument("--ignore-keys", default="", help="answer keys left out, comma-separated")
+    parser.add_argument("--ignore-files", default="", help="file extensions left out, comma-separated")
     args = parser.parse_args()
+    IGNORED_KEYS.extend(k for k in args.ignore_keys.split(",") if k)
+    IGNORED_FILES.extend(e for e in args.ignore_files.split(",") if e)
     rng = random.Random(args.seed)
     centres = column_centres(args.old)
     root = args.keep or tempfile.mkdtemp(prefix="compare-cli-")

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/DealTables.h"
+#include "core/Solver.h"
 #include "game/QuorvelUnit.h"
 #include "desktop/OffscreenFrontEnd.h"
 #include "headless/Recorders.h"
@@ -30,6 +31,7 @@ struct Driver {
     DealSearch search{};
     std::unique_ptr<TJForm> game;
     std::unique_ptr<TAboutBox> about;
+    std::unique_ptr<Solver> solver;  // made at the first solve: its tables are large
     std::string settingsPath;
     bool refused = false;
     int firstMessageOfDump = 0;
@@ -173,13 +175,14 @@ void commandClick(Driver& d, const std::vector<std::string>& w) {
 int keyCode(const std::string& name) {
     if (name == "Space") return platform::vkSpace;
     if (name == "Escape") return platform::vkEscape;
+    if (name == "Backspace") return platform::vkBack;
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return name[0];
     return -1;
 }
 
 void commandKey(Driver& d, const std::vector<std::string>& w) {
     const int key = w.size() == 2 ? keyCode(w[1]) : -1;
-    if (key < 0) return refuse(d, "key takes Space, Escape or a letter A to Z");
+    if (key < 0) return refuse(d, "key takes Space, Escape, Backspace or a letter A to Z");
     // As the window system delivers it: the window sees it first, then the
     // Escape key reaches a visible cancel button.
     d.game->pressKey(key);
@@ -191,6 +194,38 @@ bool parseState(const std::string& word, platform::WindowState& state) {
     else if (word == "minimized") state = platform::WindowState::Minimized;
     else return false;
     return true;
+}
+
+// The present position under the rules in force (automatic moves on for a
+// deal made without the window).
+void commandSolve(Driver& d, const std::vector<std::string>& w) {
+    if (w.size() != 1) return refuse(d, "solve takes nothing");
+    if (!d.solver) d.solver = std::make_unique<Solver>();
+    const bool autoOn = d.game ? d.game->autoOn != 0 : true;
+    const SolverAnswer a = d.solver->solve(d.currentBoard(), autoOn);
+    if (a.verdict == SolverVerdict::kBadPosition) return refuse(d, "solve: the board is no position of the game");
+    if (a.verdict == SolverVerdict::kUnknown) return refuse(d, "solve: the solver ran out of room");
+    const bool winnable = a.verdict == SolverVerdict::kWinnable;
+    std::string out = "{\"solve\": {\"winnable\": ";
+    out += winnable ? "true" : "false";
+    out += ", \"moves\": " + (winnable && a.fewestMoves >= 0 ? std::to_string(a.fewestMoves) : std::string("null"));
+    out += ", \"next\": ";
+    if (!winnable || a.firstAction.none())
+        out += "null";
+    else if (a.firstAction.isMoveUp())
+        out += "{\"up\": " + std::to_string(a.firstAction.from) + "}";
+    else
+        out += "{\"from\": " + std::to_string(a.firstAction.from) + ", \"to\": " + std::to_string(a.firstAction.to) + "}";
+    out += ", \"positions\": " + std::to_string(a.positions) + "}}";
+    printLine(out);
+}
+
+// The code is the rest of the line: a code may be written in groups.
+void commandCode(Driver& d, const std::vector<std::string>& w) {
+    std::string text;
+    for (std::size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
+    std::string why;
+    if (!d.game->playCode(text, why)) refuse(d, "code: " + why);
 }
 
 void commandPng(Driver& d, const std::vector<std::string>& w) {
@@ -208,8 +243,8 @@ void deliverPaints(Driver& d) {
 }
 
 bool needsWindow(const std::string& command) {
-    static const char* const windowCommands[] = {"key",    "click", "mouse", "move", "tick", "resize",
-                                                 "paint",  "png",   "quit",  "polygon"};
+    static const char* const windowCommands[] = {"key",   "click", "mouse",   "move", "tick",  "resize",
+                                                 "paint", "png",   "quit",    "polygon", "code", "resume"};
     for (const char* c : windowCommands)
         if (command == c) return true;
     return false;
@@ -262,6 +297,13 @@ void runCommand(Driver& d, const std::vector<std::string>& w) {
         return;
     }
     if (command == "quit") return d.game->saveSettingsAndQuit();
+    if (command == "code") return commandCode(d, w);
+    if (command == "solve") return commandSolve(d, w);
+    if (command == "resume") {
+        if (w.size() != 1) return refuse(d, "resume takes nothing");
+        d.game->resumeKeptGame();
+        return;
+    }
     refuse(d, "unknown command: " + command);
 }
 

@@ -151,7 +151,11 @@ int main() {
     try {
         const std::string path = platform::kWebSettingsPath;
         quorvel::useSettingsFiles(quorvel::SettingsFiles{"", path});
-        quorvel::TJForm game(quorvel::GameOptions{path});
+        quorvel::GameOptions options{path};
+        // No threads in the page: the solver takes slices of the game's clock.
+        options.liveSolver = quorvel::LiveSolverMode::kSlices;
+        options.playersBar = true;
+        quorvel::TJForm game(options);
         quorvel::TAboutBox about;
         game.showWindow();
         platform::runEventLoop();

@@ -1,9 +1,12 @@
 // No heap allocation in the deal engine: the set-up, generation, lay-out,
 // the sequence step and the screening search work on fixed fields only;
-// nor in the play model, whatever the actions.
+// nor in the play model and its history, whatever the actions.
 #include <algorithm>
 #include <memory>
+#include <string>
 
+#include "core/DealCode.h"
+#include "core/PlayHistory.h"
 #include "core/PlayModel.h"
 #include "support/DealFixture.h"
 #include "support/CountingNew.h"
@@ -35,6 +38,26 @@ TEST(NoAllocation, DealEngineAndSearch) {
             d.storePrevRecord(n);
             d.storeCurrRecord(n);
             (void)checkBoardInvariants(b);
+        }
+        EXPECT_EQ(count(), 0);
+    }
+}
+
+// A code fits the string's own buffer, so a front end can show the code of
+// every deal, and read a good one, without touching the heap. The buffer's
+// room is the library's: a 32-bit one (the browser's) has 10 letters, too
+// few for a size-5 code.
+TEST(NoAllocation, DealCodesOfGoodDeals) {
+    for (int n = 3; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        if (std::size_t(dealCodeLength(n)) > std::string().capacity()) continue;
+        const std::vector<DealState> states = sampleStates(n, 1);
+        const AllocationCount count;
+        for (const DealState& s : states) {
+            const CodedDeal deal{n, {s.layout, s.counter, s.rotation, s.turn, s.shift, s.shuffle}};
+            const std::string code = dealCode(deal);
+            const DealCodeReading read = readDealCode(code);
+            ASSERT_TRUE(read.ok());
         }
         EXPECT_EQ(count(), 0);
     }
@@ -89,6 +112,7 @@ TEST(NoAllocation, PlayModel) {
     m.board.setGameSize(3);
     m.setUpSize();
     m.deals.loadCurrRecord(3);
+    PlayHistory history(m);  // its room is made here
     const AllocationCount count;
     ASSERT_TRUE(m.addObserver(observer));
     for (int round = 0; round < 120; ++round) {
@@ -106,6 +130,8 @@ TEST(NoAllocation, PlayModel) {
         m.apply({PlayActionKind::kHint});
         const PlaySnapshot snapshot = m.snapshot();
         m.restore(snapshot);
+        history.undo();
+        history.redo();
     }
     m.removeObserver(observer);
     EXPECT_EQ(count(), 0);

@@ -69,6 +69,7 @@ public:
     std::vector<PlayActionKind> finished;
     std::vector<Won> won;
     std::vector<AbandonReason> abandoned;
+    int restored = 0;
 
     void dealStarted(const DealIdentity& deal) override { deals.push_back(deal); }
     void moveMade(const RunMove& move) override { moves.push_back(move); }
@@ -79,6 +80,7 @@ public:
     void actionFinished(PlayActionKind kind) override { finished.push_back(kind); }
     void gameWon(WinKind how, int moves) override { won.push_back({how, moves}); }
     void gameAbandoned(AbandonReason why) override { abandoned.push_back(why); }
+    void positionRestored() override { ++restored; }
 };
 
 // A fresh installation's records, the size set up as the game window does.
@@ -296,9 +298,13 @@ TEST_F(PlayModelTest, ASnapshotPutsThePositionBackWithoutACue) {
     const PlaySnapshot before = model.snapshot();
     for (int c = 0; c < model.board.columnCount; ++c) act(PlayActionKind::kChooseColumn, c);
     view.calls.clear();
+    events.finished.clear();
     model.restore(before);
     EXPECT_TRUE(view.cues().empty());
     EXPECT_EQ(view.calls.back(), "positionRestored");
+    // No action: the observers hear of the position put back instead.
+    EXPECT_TRUE(events.finished.empty());
+    EXPECT_EQ(events.restored, 1);
     EXPECT_EQ(model.board.movesMade, before.board.movesMade);
     EXPECT_EQ(model.board.selectedColumn, before.board.selectedColumn);
     for (int c = 0; c < model.board.columnCount; ++c) EXPECT_EQ(model.board.columnTop[c], before.board.columnTop[c]);

@@ -134,6 +134,30 @@ TEST(ProgramArguments, AnythingElseIsOneLineAndStatusTwo) {
     }
 }
 
+// A bad code is refused before any window is tried (there is no display
+// here): one line that says why, status 2.
+TEST(ProgramArguments, ABadDealCodeIsOneLineAndStatusTwo) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--deal"}, "--deal takes one deal code"},
+        {{"--deal", "3ZZZZ"}, "'3ZZZZ' is no deal code"},
+        {{"--deal", "9ABCD"}, "'9ABCD' is no deal code"},
+        {{"--deal", ""}, "'' is no deal code"},
+        {{"--deal", "37YJD", "x"}, "--deal takes one deal code"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = runGame(c.args);
+        SCOPED_TRACE(c.says);
+        ASSERT_TRUE(run.exited) << "died of signal " << run.status;
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(lineCount(run.err), 1) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
 // A display number nobody serves here.
 std::string unusedDisplay() {
     for (int n = 217; n < 400; ++n) {

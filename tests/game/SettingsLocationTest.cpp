@@ -22,6 +22,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What a folder holds besides the player's records the game keeps in files
+// of their own (statistics, a kept game).
+long entriesBesideRecords(const fs::path& folder) {
+    long n = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        n += e.path().extension() != ".stats" && e.path().extension() != ".game";
+    return n;
+}
+
 TEST(SettingsChoice, InstalledInThePlayersFolderElseBesideTheProgramWhenItCan) {
     constexpr bool kInstalled = true, kCopy = false, kWritable = true, kReadOnly = false;
     const struct {
@@ -319,7 +328,7 @@ TEST_F(InstalledGame, AStrangersLinkIsNotSavedThrough) {
         } else {
             EXPECT_EQ(slurp(target), "[Form]\nnsize=4\n");
         }
-        EXPECT_EQ(std::distance(fs::directory_iterator(own().parent_path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(entriesBesideRecords(own().parent_path()), 1);
         EXPECT_EQ(std::distance(fs::directory_iterator(root / "home"), fs::directory_iterator()), dangling ? 0 : 1);
     }
 }

@@ -311,6 +311,41 @@ def page_bar(check, a, base, artefacts):
         shutil.rmtree(downloads, ignore_errors=True)
 
 
+# A size-4 deal whose way is from column 2 to column 0 (5 moves), and a
+# move (X, then Z) after which it can no longer be won.
+LIGHT_DEAL = "424CSCGPE"
+
+
+def live_light(check, a, base, artefacts):
+    """The solver's light on the game's clock: the verdict of a deal, the
+    warning right after the move that lost it, gone again with the undo,
+    and I selecting the first run of the way."""
+    b = cdp.Browser(a.chromium)
+    try:
+        b.navigate(f"{base}/quorvel.html#{LIGHT_DEAL}")
+        start(b, "Enter")
+        text = "document.getElementById('bar-light-text').textContent"
+        light = b.wait_for(f"{text} === 'winnable in 5' && {text}", what="the light of the deal")
+        check(light == "winnable in 5", f"the light says how few moves win the deal: {light!r}")
+        b.key("x")
+        b.key("z")
+        settle(b)
+        warning = b.wait_for(f"{text}.startsWith('That move') && {text}", what="the warning")
+        check(warning == "That move lost the game: U undoes it." and b.evaluate(
+            "document.getElementById('bar-light').className") == "warning",
+            f"the bar warns right after the losing move: {warning!r}")
+        b.screenshot(artefacts / "app-live-light-warning.png")
+        b.key("u")
+        settle(b)
+        again = b.wait_for(f"{text} === 'winnable in 5' && {text}", what="the light after the undo")
+        check(again == "winnable in 5", "the undo takes the warning away")
+        b.key("i")
+        settle(b)
+        check(board(b)["selectedColumn"] == 2, "I selects the first run of the way")
+    finally:
+        b.close()
+
+
 def failures(check, a, artefacts):
     """Pages that cannot start say what failed."""
     broken = pathlib.Path(tempfile.mkdtemp(prefix="quorvel-broken-"))
@@ -363,6 +398,7 @@ def run(a, artefacts):
     with cdp.serve(a.root) as base:
         phones(check, a, base, artefacts)
         page_bar(check, a, base, artefacts)
+        live_light(check, a, base, artefacts)
     offline(check, a, artefacts)
     failures(check, a, artefacts)
     return check.failures
