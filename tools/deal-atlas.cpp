@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DealCode.h"
 #include "core/Solver.h"
 #include "core/SolverSamples.h"
 
@@ -20,13 +21,14 @@ namespace {
 
 using namespace quorvel;
 
-// How the atlas names a deal: its size and the six sequence values it was
-// dealt from, which is all a deal is. A short code for players can take
-// their place here alone.
+// How the atlas names a deal: its code (the size and the six sequence
+// values it was dealt from, which is all a deal is), as `quorvel --deal`
+// and the player's bar take it.
 std::string dealName(int size, const std::int32_t* values) {
-    std::string name = std::to_string(size) + ":";
-    for (int i = 0; i < kRecordLength; ++i) name += " " + std::to_string(values[i]);
-    return name;
+    CodedDeal deal{};
+    deal.size = size;
+    for (int i = 0; i < kRecordLength; ++i) deal.values[i] = values[i];
+    return dealCode(deal);
 }
 
 struct DealResult {
