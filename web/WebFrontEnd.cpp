@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/Application.h"
@@ -50,6 +51,31 @@ std::string readFile(const char* path) {
 
 std::string storedAtStart;
 
+// The player's files beside the settings, as the browser keeps them.
+struct KeptRecord {
+    const char* extension;
+    const char* path;
+    std::string storedAtStart;
+    bool stored;
+};
+KeptRecord keptRecords[] = {{".stats", "/quorvel/quorvel.stats", {}, false},
+                            {".game", "/quorvel/quorvel.game", {}, false}};
+
+bool readStored(int length, const std::function<void(char*, int)>& read, std::string& text) {
+    if (length < 0) return false;
+    text.assign(std::size_t(length) + 1, '\0');
+    read(text.data(), length + 1);
+    text.resize(std::size_t(length));
+    return true;
+}
+
+void writeFile(const char* path, const std::string& text) {
+    if (std::FILE* f = std::fopen(path, "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+}
+
 }  // namespace
 
 void loadStoredSettings() {
@@ -58,19 +84,33 @@ void loadStoredSettings() {
     // usual mask leaves the owner able to read back what was written.
     ::umask(022);
     ::mkdir("/quorvel", 0755);
-    const int length = qweb_settings_read(nullptr, 0);
-    if (length < 0) return;
-    std::string text(std::size_t(length) + 1, '\0');
-    qweb_settings_read(text.data(), length + 1);
-    text.resize(std::size_t(length));
-    if (std::FILE* f = std::fopen(kWebSettingsPath, "wb")) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
+    for (KeptRecord& r : keptRecords) {
+        r.stored = readStored(qweb_record_read(r.extension, nullptr, 0),
+                              [&](char* out, int size) { qweb_record_read(r.extension, out, size); }, r.storedAtStart);
+        if (r.stored) writeFile(r.path, r.storedAtStart);
     }
+    std::string text;
+    if (!readStored(qweb_settings_read(nullptr, 0), [](char* out, int size) { qweb_settings_read(out, size); }, text))
+        return;
+    writeFile(kWebSettingsPath, text);
     storedAtStart = text;
 }
 
 void storeWrittenSettings() {
+    // The statistics and the kept game go first: a page that ends while they
+    // are kept keeps the settings that match them.
+    for (KeptRecord& r : keptRecords) {
+        struct stat st {};
+        if (::stat(r.path, &st) != 0) {
+            if (r.stored && qweb_record_write(r.extension, nullptr)) r.stored = false;
+            continue;
+        }
+        const std::string text = readFile(r.path);
+        if ((!r.stored || text != r.storedAtStart) && qweb_record_write(r.extension, text.c_str())) {
+            r.storedAtStart = text;
+            r.stored = true;
+        }
+    }
     struct stat st {};
     if (::stat(kWebSettingsPath, &st) != 0) return;
     const std::string text = readFile(kWebSettingsPath);

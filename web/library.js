@@ -195,6 +195,15 @@ mergeInto(LibraryManager.library, {
   qweb_settings_write: function (textPtr) {
     return QuorvelPage.writeSettings(UTF8ToString(textPtr)) ? 1 : 0;
   },
+  qweb_record_read: function (extensionPtr, outPtr, size) {
+    var text = QuorvelPage.readRecord(UTF8ToString(extensionPtr));
+    if (text === null) return -1;
+    if (size > 0) stringToUTF8(text, outPtr, size);
+    return lengthBytesUTF8(text);
+  },
+  qweb_record_write: function (extensionPtr, textPtr) {
+    return QuorvelPage.writeRecord(UTF8ToString(extensionPtr), textPtr ? UTF8ToString(textPtr) : null) ? 1 : 0;
+  },
 
   qweb_players_bar: function (flags, codePtr, lightPtr, lightKind, warningPtr) {
     QuorvelPage.setPlayersBar({

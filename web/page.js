@@ -363,6 +363,8 @@ var QuorvelPage = (function () {
 
   // --- Settings ----------------------------------------------------------------
   var REPLACED_KEY = SETTINGS_KEY + '.replaced';  // what the last import replaced
+  var REPLACED_STATISTICS_KEY = REPLACED_KEY + '.stats';
+  var STATISTICS_FILE = 'quorvel.stats';
   var NOTICE_KEY = 'quorvel.notice';              // a word for the page after a restart
   // The browser's storage, or null when it refuses any (a private window, a
   // blocked site): the game then plays on, its settings kept only in memory.
@@ -392,6 +394,18 @@ var QuorvelPage = (function () {
     } catch (e) { return false; }
   }
   page.readSettings = function () { return stored(SETTINGS_KEY); };
+  // The statistics and the game kept at quit, under the settings' key with
+  // the file's extension.
+  var RECORDS = ['.stats', '.game'];
+  page.readRecord = function (extension) {
+    return RECORDS.indexOf(extension) >= 0 ? stored(SETTINGS_KEY + extension) : null;
+  };
+  page.writeRecord = function (extension, text) {
+    if (RECORDS.indexOf(extension) < 0) return false;
+    if (store(SETTINGS_KEY + extension, text)) return true;
+    warnStorage();
+    return false;
+  };
   page.writeSettings = function (text) {
     if (store(SETTINGS_KEY, text)) return true;
     warnStorage();
@@ -432,6 +446,13 @@ var QuorvelPage = (function () {
     }
     download(text, SETTINGS_FILE);
     window.quorvel.exported = text;
+    // The statistics go with the settings, as the file the desktop keeps
+    // beside its settings file.
+    var statistics = page.readRecord('.stats');
+    if (statistics) {
+      download(statistics, STATISTICS_FILE);
+      window.quorvel.exportedStatistics = statistics;
+    }
   }
   // The game reads its settings once, at start: a page with new settings
   // starts again, and says afterwards what it did.
@@ -445,12 +466,35 @@ var QuorvelPage = (function () {
     page.messageBox(caption, text, 1, [yes, 'Cancel'], function (index) { if (index === 0) done(); },
                     { enter: 0, escape: 1 });
   }
+  // A statistics file as the game writes it: it reads the figures again at
+  // start and ignores a file whose figures do not fit together.
+  function importStatistics(file) {
+    file.text().then(function (text) {
+      if (text.indexOf('quorvel-statistics ') !== 0) {
+        setStatus('Not imported: ' + file.name + ' is not a statistics file.');
+        return;
+      }
+      if (!storage) { setStatus('Not imported: the browser keeps no data for this page.'); return; }
+      confirmBox('Import statistics', 'Replace the present statistics\nwith those of ' + file.name + '?\n\n' +
+                 'The present ones are kept: "Undo import" brings them back.', 'Replace', function () {
+        page.saveNow();  // the figures as the game has them now
+        var present = page.readRecord('.stats');
+        store(REPLACED_KEY, null);  // one import is undone at a time
+        if (!store(REPLACED_STATISTICS_KEY, present === null ? '' : present) || !page.writeRecord('.stats', text)) {
+          setStatus('Not imported: the browser did not keep the statistics.');
+          return;
+        }
+        restartWith(text, 'Imported the statistics of ' + file.name + '.');
+      });
+    }, function () { setStatus('Not imported: ' + file.name + ' cannot be read.'); });
+  }
   function importSettings(file) {
     if (!file) return;
     if (file.size > Pure.SETTINGS_LIMIT) {
       setStatus('Not imported: ' + file.name + ' is larger than a settings file can be.');
       return;
     }
+    if (/\.stats$/i.test(file.name)) { importStatistics(file); return; }
     file.arrayBuffer().then(function (buffer) {
       var read = Pure.readSettingsFile(new Uint8Array(buffer));
       if (read.problem) { setStatus('Not imported: ' + file.name + ' is ' + read.problem + '.'); return; }
@@ -460,6 +504,7 @@ var QuorvelPage = (function () {
                  'The present ones are kept: "Undo import" brings them back.', 'Replace', function () {
         // What is replaced is what the game has now, not what was last kept.
         var present = page.liveSettings();
+        store(REPLACED_STATISTICS_KEY, null);  // one import is undone at a time
         if (!store(REPLACED_KEY, present === null ? '' : present) || !page.writeSettings(read.text)) {
           setStatus('Not imported: the browser did not keep the settings.');
           return;
@@ -469,18 +514,22 @@ var QuorvelPage = (function () {
     }, function () { setStatus('Not imported: ' + file.name + ' cannot be read.'); });
   }
   function undoImport() {
-    var replaced = stored(REPLACED_KEY);
-    if (replaced === null) return;
-    confirmBox('Undo import', 'Put back the settings and deal records\nthat the last import replaced?',
+    var replaced = stored(REPLACED_KEY), replacedStatistics = stored(REPLACED_STATISTICS_KEY);
+    if (replaced === null && replacedStatistics === null) return;
+    confirmBox('Undo import', 'Put back the settings, deal records and statistics\nthat the last import replaced?',
                'Put back', function () {
-      if (!store(SETTINGS_KEY, replaced === '' ? null : replaced)) {
+      if ((replaced !== null && !store(SETTINGS_KEY, replaced === '' ? null : replaced)) ||
+          (replacedStatistics !== null &&
+           !page.writeRecord('.stats', replacedStatistics === '' ? null : replacedStatistics))) {
         setStatus('Not put back: the browser did not keep the settings.');
         return;
       }
       store(REPLACED_KEY, null);
+      store(REPLACED_STATISTICS_KEY, null);
       restartWith(replaced, 'The settings from before the import are back.');
     });
   }
+
 
   // --- Assets ------------------------------------------------------------------
   // What failed, named, so that a page that cannot start says why.
@@ -754,7 +803,7 @@ var QuorvelPage = (function () {
     bar('bar-hide', function () { page.askBar(BAR.HIDE); });
     bar('bar-bring-back', function () { page.askBar(BAR.SHOW); });
     var undo = byId('undo-import');
-    undo.hidden = stored(REPLACED_KEY) === null;
+    undo.hidden = stored(REPLACED_KEY) === null && stored(REPLACED_STATISTICS_KEY) === null;
     bar('undo-import', undoImport);
     // A code typed or pasted into the address of the open page.
     window.addEventListener('hashchange', function () {

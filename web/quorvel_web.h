@@ -105,6 +105,12 @@ int qweb_message_box(const char* caption, const char* text, int icon, const char
 int qweb_settings_read(char* out, int size);
 // Stores the text; 0 when the browser refuses (storage full or disabled).
 int qweb_settings_write(const char* text);
+// The player's own files beside the settings (the statistics, the game kept
+// at quit), each kept in the browser's storage under the settings' key with
+// its extension (".stats", ".game"): read as the settings are, written, or
+// removed for a null text.
+int qweb_record_read(const char* extension, char* out, int size);
+int qweb_record_write(const char* extension, const char* text);
 
 // --- The player's bar (platform/PlayersBar.h) --------------------------------------
 enum QwebBarAction : int {

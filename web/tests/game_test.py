@@ -165,6 +165,9 @@ def run(a, artefacts):
             check(stored is not None and all(k in stored for k in ("[Form]", "soundon=", "nsize=", "curr30=",
                                                                    "prev55=", "track3=")),
                   "the kept text has the game's keys")
+            stats = b.evaluate("localStorage.getItem(window.quorvel.settingsKey + '.stats')")
+            check(stats is not None and stats == (work / "quorvel.stats").read_text(),
+                  "the page keeps the statistics file quorvel-cli writes beside the settings")
 
             # A new start reads them: the next GO deals the board after the one won.
             b.reload()
@@ -179,6 +182,10 @@ def run(a, artefacts):
             b.wait_for("window.quorvel && window.quorvel.overlay", timeout=60, what="the overlay after reload")
             stored = b.evaluate("localStorage.getItem(window.quorvel.settingsKey)")
             check(stored == settings.read_text(), "leaving the page saved the settings")
+            kept = work / "quorvel.game"
+            game = b.evaluate("localStorage.getItem(window.quorvel.settingsKey + '.game')")
+            check(game == (kept.read_text() if kept.exists() else None),
+                  "leaving the page with a deal on the board kept the game as quorvel-cli keeps it")
         finally:
             b.close()
 
