@@ -233,7 +233,10 @@ def game_folder(build, work, size, real_waves):
 
 def reset_settings(folder, size):
     with open(os.path.join(folder, "quorvel.DAT"), "w") as f:
-        f.write(f"[Form]\nsoundon=0\nhintson=1\nspotson=1\nautoon=1\nshape=0\nnsize={size}\n")
+        # The player's bar hidden: quorvel-cli draws the window design alone,
+        # which a window with the bar below it never shows.
+        f.write(f"[Form]\nsoundon=0\nhintson=1\nspotson=1\nautoon=1\nshape=0\nnsize={size}\n"
+                "[Player]\nbar=hidden\n")
 
 
 class Goal:
