@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/DealCode.h"
+#include "core/SolverSamples.h"
 #include "support/DealFixture.h"
 
 namespace quorvel::test {
@@ -38,29 +39,29 @@ std::string typedByHand(const std::string& code) {
     return typed + "\n";
 }
 
-// GO after GO from a fresh installation's records, as the game deals them.
+// GO after GO from a fresh installation's records, as the game deals them;
+// the program-lifetime sequence values put back for the tests after it.
 class GoSequence {
 public:
-    explicit GoSequence(int size) : game_(size) {
-        resetSequenceResume();
-        SizeSequence& seq = game_.deals.sequence(size);
-        std::copy_n(defaultCurrRecord(size), kRecordLength, seq.savedCurr);
-        std::copy_n(defaultPrevRecord(size), kRecordLength, seq.savedPrev);
-        game_.deals.setUpSize(game_.board);
-        game_.deals.loadCurrRecord(size);
-    }
+    explicit GoSequence(int size) : size_(size), go_(size) {}
     ~GoSequence() { resetSequenceResume(); }
     GoSequence(const GoSequence&) = delete;
     GoSequence& operator=(const GoSequence&) = delete;
 
-    // The next deal: false when GO found none.
-    bool next() { return game_.go(1000) > 0; }
+    // The next deal (GO always finds one).
+    bool next() {
+        board_ = &go_.next(values_);
+        return true;
+    }
     // The values the deal on the board was dealt from.
-    CodedDeal dealt() const { return codedDeal(game_.size(), game_.deals.sequence(game_.size()).savedPrev); }
-    const Board& board() const { return game_.board; }
+    CodedDeal dealt() const { return codedDeal(size_, values_); }
+    const Board& board() const { return *board_; }
 
 private:
-    Game game_;
+    int size_;
+    GoDealer go_;
+    std::int32_t values_[kRecordLength] = {};
+    const Board* board_ = nullptr;
 };
 
 std::string firstGoCode(int size) {
