@@ -357,4 +357,6 @@ int playersBarHeight(const QWidget* window) {
     return bar ? bar->heightBelow() : 0;
 }
 
+bool hasBarBelow(const QWidget* window) { return barOf(window) != nullptr; }
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QStringList>
 #include <condition_variable>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "desktop/QtDrawing.h"
 #include "platform/CanvasMemory.h"
 
 namespace platform {
@@ -23,6 +25,7 @@ std::size_t pixelsToPrepare = 0;
 bool abandoned = false;  // the program ends before Qt has started
 // Never destroyed: joined at exit, before the statics go.
 std::thread* fontThread = nullptr;
+std::thread* busThread = nullptr;
 
 void readFontConfiguration() {
     FcInit();
@@ -33,8 +36,17 @@ void readFontConfiguration() {
     lock.unlock();
     // Every function of Qt's font database may be called from any thread.
     QFontDatabase::families();
+    // Before the canvas's memory: the labels need them sooner.
+    warmUpFontFallbacks();
     CanvasMemory::prepare(pixels);
 }
+
+// Qt asks for the session bus when the first window shows (its
+// accessibility bridge), and where there is none (a bare X server, a
+// machine without a desktop session) the attempt runs dbus-launch and waits
+// for it to fail, milliseconds before the window is even mapped. Asked here
+// first, the show finds the answer ready.
+void askForSessionBus() { QDBusConnection::sessionBus(); }
 
 void joinFontThread() {
     {
@@ -43,6 +55,7 @@ void joinFontThread() {
     }
     qtReadyChanged.notify_all();
     if (fontThread != nullptr && fontThread->joinable()) fontThread->join();
+    if (busThread != nullptr && busThread->joinable()) busThread->join();
     CanvasMemory::releasePrepared();
 }
 
@@ -61,9 +74,10 @@ void fontWarmUpMayUseQt(std::size_t canvasPixels) {
         pixelsToPrepare = canvasPixels;
     }
     qtReadyChanged.notify_all();
-    // The thread reads Qt's font database, which goes with the application
-    // object: a program that ends soon after its start (a log-out, Ctrl-C,
-    // a short test) must wait for the thread before that, not at exit.
+    if (busThread == nullptr) busThread = new std::thread(askForSessionBus);
+    // The threads use Qt, which goes with the application object: a program
+    // that ends soon after its start (a log-out, Ctrl-C, a short test) must
+    // wait for them before that, not at exit.
     qAddPostRoutine(joinFontThread);
 }
 
