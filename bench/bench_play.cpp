@@ -45,8 +45,17 @@ std::unique_ptr<TJForm> dealtGame(int n, int screenHeight, bool fitted = false) 
     platform::setZoom(fitted ? platform::kZoomFit : platform::kZoomOne);
     auto game = std::make_unique<TJForm>(GameOptions{});
     game->soundOn = 0;
-    if (fitted) game->showWindow();
-    else game->headlessResize(width, screenHeight - platform::TForm::kFrameHeight, platform::WindowState::Maximized);
+    if (fitted) {
+        game->showWindow();
+        // A maximised window learns its size, and so its zoom, from the
+        // window system's events: the case measures the fitted board only
+        // once it has them (a loaded machine delivers them late).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (game->zoom() == 1.0 && std::chrono::steady_clock::now() < until)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } else {
+        game->headlessResize(width, screenHeight - platform::TForm::kFrameHeight, platform::WindowState::Maximized);
+    }
     game->changeGameSize(n);
     game->newDeal();
     game->paintNow();
