@@ -3,7 +3,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QStringList>
 #include <condition_variable>
@@ -25,7 +24,6 @@ std::size_t pixelsToPrepare = 0;
 bool abandoned = false;  // the program ends before Qt has started
 // Never destroyed: joined at exit, before the statics go.
 std::thread* fontThread = nullptr;
-std::thread* busThread = nullptr;
 
 void readFontConfiguration() {
     FcInit();
@@ -41,13 +39,6 @@ void readFontConfiguration() {
     CanvasMemory::prepare(pixels);
 }
 
-// Qt asks for the session bus when the first window shows (its
-// accessibility bridge), and where there is none (a bare X server, a
-// machine without a desktop session) the attempt runs dbus-launch and waits
-// for it to fail, milliseconds before the window is even mapped. Asked here
-// first, the show finds the answer ready.
-void askForSessionBus() { QDBusConnection::sessionBus(); }
-
 void joinFontThread() {
     {
         std::lock_guard<std::mutex> lock(qtReadyMutex);
@@ -55,7 +46,6 @@ void joinFontThread() {
     }
     qtReadyChanged.notify_all();
     if (fontThread != nullptr && fontThread->joinable()) fontThread->join();
-    if (busThread != nullptr && busThread->joinable()) busThread->join();
     CanvasMemory::releasePrepared();
 }
 
@@ -74,10 +64,9 @@ void fontWarmUpMayUseQt(std::size_t canvasPixels) {
         pixelsToPrepare = canvasPixels;
     }
     qtReadyChanged.notify_all();
-    if (busThread == nullptr) busThread = new std::thread(askForSessionBus);
-    // The threads use Qt, which goes with the application object: a program
-    // that ends soon after its start (a log-out, Ctrl-C, a short test) must
-    // wait for them before that, not at exit.
+    // The thread reads Qt's font database, which goes with the application
+    // object: a program that ends soon after its start (a log-out, Ctrl-C,
+    // a short test) must wait for the thread before that, not at exit.
     qAddPostRoutine(joinFontThread);
 }
 

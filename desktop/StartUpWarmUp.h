@@ -4,8 +4,7 @@
 // after the window system has started, it delays the first paint. So it is
 // read on a second thread while the window system starts, with the fonts
 // that stand behind the game's families, and the canvas's memory for a
-// window the size of the screen is made ready there after it. A third asks
-// for the desktop's session bus, which the window's show would wait for.
+// window the size of the screen is made ready there after it.
 #include <cstddef>
 
 namespace platform {
