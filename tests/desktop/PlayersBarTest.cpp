@@ -253,5 +253,48 @@ TEST_F(PlayersBarTest, ANullHandlerTakesTheBarAway) {
     EXPECT_TRUE(processEventsUntil([&] { return window()->height() == kHeight; }));
 }
 
+// A bar pushed hidden before the window shows is made just after the
+// window's first whole picture (it would hold that picture back), and one
+// dropped meanwhile never is.
+TEST(PlayersBarBeforeTheFirstPictureTest, AHiddenBarIsMadeAfterIt) {
+    ProbeForm form;
+    form.setClientSize(632, 447);
+    QWidget* window = widgetOf(form);
+    const auto bar = [&] { return window->findChild<QWidget*>("playersBar"); };
+    StubPlayersBar game(form);
+    game.state.hidden = true;
+    game.push();
+    game.push();  // a newer state replaces the waiting one
+    EXPECT_EQ(bar(), nullptr);
+    form.showWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return bar() != nullptr; }));
+    EXPECT_GT(form.paints, 0);
+    EXPECT_EQ(playersBarHeight(window), 0);
+    EXPECT_EQ(window->findChildren<QWidget*>("playersBar").size(), 1);
+}
+
+TEST(PlayersBarBeforeTheFirstPictureTest, ABarDroppedBeforeItIsNeverMade) {
+    ProbeForm form;
+    form.setClientSize(632, 447);
+    QWidget* window = widgetOf(form);
+    {
+        StubPlayersBar game(form);
+        game.state.hidden = true;
+        game.push();
+    }
+    form.showWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return form.paints > 0; }));
+    processEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(window->findChild<QWidget*>("playersBar"), nullptr);
+}
+
+TEST(PlayersBarBeforeTheFirstPictureTest, AShownBarIsMadeAtOnce) {
+    ProbeForm form;
+    form.setClientSize(632, 447);
+    StubPlayersBar game(form);
+    game.push();
+    EXPECT_NE(widgetOf(form)->findChild<QWidget*>("playersBar"), nullptr);
+}
+
 }  // namespace
 }  // namespace quorvel::test
