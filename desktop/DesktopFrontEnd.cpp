@@ -498,8 +498,6 @@ void startWindowSystem(int& argc, char** argv) {
     mallopt(M_ARENA_MAX, 2);
     startFontWarmUp();
     new QApplication(argc, argv);
-    // Before the warm-up reads them.
-    registerFontSubstitutions();
     fontWarmUpMayUseQt(screenPixels());
     qInstallMessageHandler(passOn);
     std::fflush(stderr);

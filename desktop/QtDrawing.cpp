@@ -37,34 +37,10 @@ QFont toQFont(const TFont& f) {
     return q;
 }
 
-namespace {
-
-// The families the game asks for, each with the one that stands in for it.
-constexpr const char* kSubstitutions[][2] = {
-    {"Arial", "Liberation Sans"},
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Comic Sans MS", "Comic Neue"},
-};
-
-}  // namespace
-
-// Once a program: the table is not to change while the warm-up reads it.
 void registerFontSubstitutions() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    for (const auto& s : kSubstitutions) QFont::insertSubstitution(text(s[0]), text(s[1]));
-}
-
-void warmUpFontFallbacks() {
-    for (const auto& s : kSubstitutions) {
-        for (const bool italic : {false, true}) {
-            TFont f;
-            f.name = s[0];
-            f.italic = italic;
-            QFontMetrics(toQFont(f)).horizontalAdvance(QStringLiteral("X0"));
-        }
-    }
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
 }
 
 namespace {

@@ -23,10 +23,6 @@ QColor toQColor(TColor c);
 QFont toQFont(const TFont& f);
 // "Arial" and "MS Sans Serif" -> Liberation Sans, "Comic Sans MS" -> Comic Neue.
 void registerFontSubstitutions();
-// Fills Qt's shared record of the fonts that stand behind each family the
-// game asks for (fontconfig's sorting of every font on the machine, a
-// millisecond a family): on any thread, after the substitutions.
-void warmUpFontFallbacks();
 // An SVG resource rendered to fit `size` (its own size when that fits),
 // greyed for a disabled look; null when the resource cannot be read.
 QPixmap renderPicture(const char* resource, QSize size, qreal devicePixelRatio, bool greyed);

@@ -10,7 +10,6 @@
 #include <mutex>
 #include <thread>
 
-#include "desktop/QtDrawing.h"
 #include "platform/CanvasMemory.h"
 
 namespace platform {
@@ -34,8 +33,6 @@ void readFontConfiguration() {
     lock.unlock();
     // Every function of Qt's font database may be called from any thread.
     QFontDatabase::families();
-    // Before the canvas's memory: the labels need them sooner.
-    warmUpFontFallbacks();
     CanvasMemory::prepare(pixels);
 }
 

@@ -2,17 +2,15 @@
 // The first picture of the game needs the font database, which fontconfig
 // fills from the machine's font configuration: read on the game's thread
 // after the window system has started, it delays the first paint. So it is
-// read on a second thread while the window system starts, with the fonts
-// that stand behind the game's families, and the canvas's memory for a
-// window the size of the screen is made ready there after it.
+// read on a second thread while the window system starts, and the canvas's
+// memory for a window the size of the screen is made ready there after it.
 #include <cstddef>
 
 namespace platform {
 
 // Before the application object is made; the second thread goes on to
-// fill Qt's font database once fontWarmUpMayUseQt() says it exists (after
-// the font substitutions are registered), then makes `canvasPixels` pixels
-// ready for the first canvas.
+// fill Qt's font database once fontWarmUpMayUseQt() says it exists, then
+// makes `canvasPixels` pixels ready for the first canvas.
 void startFontWarmUp();
 void fontWarmUpMayUseQt(std::size_t canvasPixels);
 // Waits for the second thread. Qt's font database dies with the program's
