@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/CHeap.h"
 #include "desktop/PictureWarmUp.h"
 #include "desktop/PlayersBar.h"
 #include "desktop/SdlSound.h"
@@ -495,7 +496,7 @@ void startWindowSystem(int& argc, char** argv) {
     passOn = qInstallMessageHandler(watchForFatal);
     // The start-up's helper threads share one heap of their own, not one
     // each: each would keep half a megabyte of the little they leave.
-    mallopt(M_ARENA_MAX, 2);
+    if (kCHeapHoldsTheProgram) mallopt(M_ARENA_MAX, 2);
     startFontWarmUp();
     new QApplication(argc, argv);
     fontWarmUpMayUseQt(screenPixels());
