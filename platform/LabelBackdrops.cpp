@@ -37,21 +37,21 @@ bool checkingLabelRepaints() { return checking; }
 
 TLabelBackdrops::Place* TLabelBackdrops::find(const TRect& box) {
     for (Place& p : places_)
-        if ((p.kept || p.beforeTaken) && sameBox(p.box, box)) return &p;
+        if ((p.kept || p.painting) && sameBox(p.box, box)) return &p;
     return nullptr;
 }
 
 TLabelBackdrops::Place& TLabelBackdrops::placeFor(const TRect& box) {
     if (Place* p = find(box)) return *p;
     for (Place& p : places_) {
-        if (p.kept || p.beforeTaken || p.keptNow) continue;
+        if (p.kept || p.painting || p.keptNow) continue;
         p.box = box;
         return p;
     }
     // All in use (more places than labels): the oldest goes.
     Place& p = places_[next_];
     next_ = (next_ + 1) % kPlaces;
-    p.kept = p.beforeTaken = p.keptNow = false;
+    p.kept = p.painting = p.keptNow = false;
     p.box = box;
     return p;
 }
@@ -61,12 +61,11 @@ void TLabelBackdrops::notePaintStart(const TCanvas& canvas, const TBoxList& plac
         const TDeviceBox device = canvas.deviceBox(places.boxes[i]);
         if (device.empty()) continue;
         Place& p = placeFor(places.boxes[i]);
-        // Nothing drawn here since the last paint: this FormPaint draws what
-        // that one drew, and writes the pixels it wrote.
+        // Nothing drawn here since the labels: the canvas is the kept
+        // picture with the labels over it, and this FormPaint draws what the
+        // last one drew.
         p.carried = p.kept && p.device == device && canvas.untouchedSince(p.time, device);
-        p.beforeTaken = true;
-        p.beforeDevice = device;
-        copyOut(canvas, device, p.before);
+        p.painting = true;
     }
 }
 
@@ -76,42 +75,50 @@ void TLabelBackdrops::keep(const TCanvas& canvas, const TBoxList& places, const 
         for (int i = 0; i < places.count && !again; ++i) again = sameBox(p.box, places.boxes[i]);
         if (p.kept && !again && area.meets(p.box)) p.kept = false;
     }
+    const TPixels px = canvas.pixels();
+    const std::uint64_t picture = canvas.now().picture;
     for (int i = 0; i < places.count; ++i) {
         const TDeviceBox device = canvas.deviceBox(places.boxes[i]);
         if (device.empty()) continue;
         Place& p = placeFor(places.boxes[i]);
-        const bool wasKept = p.kept && p.device == device && p.time.picture == canvas.now().picture;
-        // The same picture as before: what FormPaint was seen to write holds
-        // on when nothing else drew here, or when no FormPaint ran (the
-        // places were put back).
-        bool same = wasKept && (formPainted ? p.beforeTaken && p.carried : true);
-        if (same) {
-            const TPixels px = canvas.pixels();
-            for (int y = device.y1; y < device.y2 && same; ++y)
-                same = std::memcmp(p.under.data() + std::size_t(y - device.y1) * std::size_t(device.width()),
-                                   px.bits + std::size_t(y) * std::size_t(px.stride) + std::size_t(device.x1),
-                                   std::size_t(device.width()) * sizeof(std::uint32_t)) == 0;
-        }
+        // The same picture as before, and known to be: FormPaint drew it
+        // again over what only the labels had drawn on, or no FormPaint ran
+        // (the places were put back).
+        bool same = p.kept && p.device == device && p.time.picture == picture &&
+                    (formPainted ? p.painting && p.carried : true);
+        for (int y = device.y1; y < device.y2 && same; ++y)
+            same = std::memcmp(p.under.data() + std::size_t(y - device.y1) * std::size_t(device.width()),
+                               px.bits + std::size_t(y) * std::size_t(px.stride) + std::size_t(device.x1),
+                               std::size_t(device.width()) * sizeof(std::uint32_t)) == 0;
         if (!same) {
             copyOut(canvas, device, p.under);
-            p.written.assign(device.area(), 0);
-        }
-        if (formPainted && p.beforeTaken && p.beforeDevice == device) {
-            for (std::size_t k = 0; k < p.under.size(); ++k) p.written[k] |= p.before[k] != p.under[k];
+            p.known.assign(device.area(), 0);
+        } else if (formPainted) {
+            // What the labels had changed, FormPaint has changed back.
+            for (std::uint8_t& k : p.known)
+                if (k & kLabelled) k = kWritten;
         }
         p.device = device;
-        p.beforeTaken = false;
-        p.carried = false;
-        p.kept = false;
+        p.kept = p.painting = p.carried = false;
         p.keptNow = true;
     }
-    for (Place& p : places_) p.beforeTaken = false;
+    for (Place& p : places_) p.painting = false;
 }
 
 void TLabelBackdrops::stamp(const TCanvas& canvas) {
     const TCanvasTime now = canvas.now();
+    const TPixels px = canvas.pixels();
     for (Place& p : places_) {
         if (!p.keptNow) continue;
+        const TDeviceBox& d = p.device;
+        for (int y = d.y1; y < d.y2; ++y) {
+            const std::uint32_t* row = px.bits + std::size_t(y) * std::size_t(px.stride);
+            const std::size_t first = std::size_t(y - d.y1) * std::size_t(d.width());
+            for (int x = d.x1; x < d.x2; ++x) {
+                std::uint8_t& k = p.known[first + std::size_t(x - d.x1)];
+                k = std::uint8_t((k & kWritten) | (row[x] != p.under[first + std::size_t(x - d.x1)] ? kLabelled : 0));
+            }
+        }
         p.keptNow = false;
         p.kept = true;
         p.time = now;
@@ -139,7 +146,7 @@ bool TLabelBackdrops::covers(const TCanvas& canvas, const TBoxList& damage) {
             const std::size_t row = std::size_t(y - p->device.y1) * std::size_t(p->device.width());
             for (int x = d.x1; x < d.x2; ++x) {
                 const std::size_t k = row + std::size_t(x - p->device.x1);
-                if (now[x] != p->under[k] && !(untouched && p->written[k])) return false;
+                if (now[x] != p->under[k] && !(untouched && (p->known[k] & kWritten))) return false;
             }
         }
     }
@@ -158,7 +165,7 @@ void TLabelBackdrops::putBack(TCanvas& canvas, const TBoxList& damage) {
 }
 
 void TLabelBackdrops::forget() {
-    for (Place& p : places_) p.kept = p.keptNow = p.beforeTaken = false;
+    for (Place& p : places_) p.kept = p.keptNow = p.painting = false;
 }
 
 }  // namespace platform

@@ -8,13 +8,13 @@
 //   - the canvas shows there what was kept (whatever FormPaint would write
 //     over it is what it wrote last time, and what it leaves keeps it), or
 //   - nothing has been drawn in the place since the labels were painted
-//     over it, and the last FormPaint was seen to write that pixel (a
-//     hatch leaves the pixels between its lines as they were, so a pixel
-//     it left would show the old label still).
-// A pixel is seen written when FormPaint changed it: what it held before a
-// clipped paint differs from what it holds after. Whole paints erase first
-// and teach nothing of the kind; the knowledge is carried over paints that
-// draw the same picture over a place nothing else drew on.
+//     over it, and FormPaint was seen to write that pixel (a hatch leaves
+//     the pixels between its lines as they were, so a pixel it left would
+//     show the old label still).
+// A pixel is seen written when a clipped FormPaint, over a place nothing
+// else drew on since the labels were painted there, drew the same picture
+// again and the labels had changed that pixel: FormPaint changed it back.
+// Whole paints erase first and teach nothing of the kind.
 //
 // Whether FormPaint would draw the same as last time is the form's to say
 // (TForm::labelsMayRepaintAlone); everything else is checked here. With
@@ -30,8 +30,8 @@ namespace platform {
 
 class TLabelBackdrops {
 public:
-    // Before the FormPaint of a clipped paint: what the places hold, to tell
-    // afterwards which pixels it wrote.
+    // Before the FormPaint of a clipped paint over the places: whether
+    // anything has drawn on them since their labels were painted.
     void notePaintStart(const TCanvas& canvas, const TBoxList& places);
     // After FormPaint (`formPainted`) or after putBack, before the labels are
     // painted over `area`: keeps the canvas under each place; places kept
@@ -47,18 +47,21 @@ public:
     void forget();
 
 private:
+    // What is known of each pixel of a place.
+    enum : std::uint8_t {
+        kWritten = 1,   // FormPaint was seen to write it
+        kLabelled = 2,  // the labels painted it otherwise than kept
+    };
     struct Place {
         bool kept = false;
-        bool keptNow = false;    // kept in the paint under way, to be stamped
-        bool carried = false;    // what it knows of FormPaint's writes holds on
+        bool keptNow = false;   // kept in the paint under way, to be stamped
+        bool painting = false;  // a clipped FormPaint is running over it
+        bool carried = false;   // and nothing else drew on it before
         TRect box{};
         TDeviceBox device{};
-        TCanvasTime time{};       // when the labels were painted over it
+        TCanvasTime time{};                // when the labels were painted over it
         std::vector<std::uint32_t> under;  // FormPaint's picture there
-        std::vector<std::uint8_t> written;  // pixels FormPaint was seen to write
-        bool beforeTaken = false;
-        TDeviceBox beforeDevice{};
-        std::vector<std::uint32_t> before;  // the pixels before a clipped FormPaint
+        std::vector<std::uint8_t> known;   // kWritten, kLabelled
     };
     static constexpr int kPlaces = TBoxList::kCapacity;
     Place* find(const TRect& box);

@@ -79,7 +79,7 @@ struct BoardWindow {
     // The counter's caption going back and forth.
     std::vector<std::function<void()>> counterChanges(std::function<void()> before = nullptr) {
         std::vector<std::function<void()>> changes;
-        for (const char* text : {"2", "1", "2", "1"}) {
+        for (const char* text : {"2", "1", "2", "1", "2", "1"}) {
             changes.push_back([this, text, before] {
                 if (before) before();
                 counter.setCaption(text);
@@ -100,8 +100,8 @@ class LabelRepaintTest : public ::testing::Test, public BoardWindow {};
 // clipped paint shows the ones that held the old caption, and once both
 // captions' pixels are known the changes between them go without it.
 TEST_F(LabelRepaintTest, ACounterChangingBackAndForthSoonGoesWithoutFormPaint) {
-    EXPECT_EQ(paintsFor(counterChanges()), (std::vector<int>{1, 1, 0, 0}));
-    EXPECT_EQ(form.damagePaints().labelsAlone, 2u);
+    EXPECT_EQ(paintsFor(counterChanges()), (std::vector<int>{1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(form.damagePaints().labelsAlone, 4u);
     EXPECT_EQ(form.damagePaints().withFormPaint, 2u);
 }
 
@@ -113,19 +113,20 @@ TEST(LabelRepaintCases, WhatTheCanvasMayNotShowGoesTheOldWay) {
         std::vector<int> paints;
     };
     const Case cases[] = {
-        {"as it is", [](BoardWindow&) {}, false, {1, 1, 0, 0}},
-        {"the form cannot say", [](BoardWindow& w) { w.form.mayRepaintAlone = false; }, false, {1, 1, 1, 1}},
+        {"as it is", [](BoardWindow&) {}, false, {1, 1, 0, 0, 0, 0}},
+        {"the form cannot say", [](BoardWindow& w) { w.form.mayRepaintAlone = false; }, false, {1, 1, 1, 1, 1, 1}},
         // Between the hatch's lines the old captions stay, as FormPaint
-        // leaves them: they are in the kept pixels too once both captions
-        // have been painted over, and only the lines need FormPaint's
-        // writing, which it was seen to do.
+        // leaves them: the kept pixels change with each until both are
+        // there, and then FormPaint is seen to write back the lines under
+        // each caption in turn; the pixels between them it never writes,
+        // but they are what was kept.
         {"a hatch alone",
          [](BoardWindow& w) {
              w.form.solid = false;
              w.form.hatched = true;
              w.form.invalidate();
          },
-         false, {1, 1, 0, 0}},
+         false, {1, 1, 1, 1, 0, 0}},
         // A caption never shown before: between the lines its pixels were
         // never seen written, and they are not what was kept.
         {"a hatch alone, a new caption",
@@ -136,15 +137,15 @@ TEST(LabelRepaintCases, WhatTheCanvasMayNotShowGoesTheOldWay) {
              w.paintsFor(w.counterChanges());
              w.counter.setFont(TFont{"Arial", 30, true, false, false, clYellow});
          },
-         false, {1, 1, 0, 0}},
-        {"drawn over", [](BoardWindow&) {}, true, {1, 1, 1, 1}},
+         false, {1, 1, 1, 1, 0, 0}},
+        {"drawn over", [](BoardWindow&) {}, true, {1, 1, 1, 1, 1, 1}},
         // What was kept before belongs to the old size.
         {"a new zoom",
          [](BoardWindow& w) {
              w.paintsFor(w.counterChanges());
              w.form.setZoom(2);
          },
-         false, {1, 1, 0, 0}},
+         false, {1, 1, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,7 +171,7 @@ TEST_F(LabelRepaintTest, APlaceDrawnBackAsItWasGoesWithoutFormPaint) {
         form.Canvas.Rectangle(200, 0, 300, 80);
         form.Canvas.Pen.style = PenStyle::Solid;
     };
-    EXPECT_EQ(paintsFor(counterChanges(boardAgain)), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(paintsFor(counterChanges(boardAgain)), (std::vector<int>{0, 0, 0, 0, 0, 0}));
 }
 
 // Two labels at one place: hiding the upper one shows the lower one on what
