@@ -83,7 +83,9 @@ public:
     // only while FormPaint, run now, would change nothing but pixels (no
     // label, timer or other state of its own), and would draw the same as
     // then wherever nothing has been drawn since: every change of what it
-    // shows is drawn at once, or the window invalidated.
+    // shows is drawn at once, or the window invalidated. Such a paint leaves
+    // the canvas's pen, brush and font as it found them, not as FormPaint
+    // would: the form's drawing sets the ones it draws with.
     virtual bool labelsMayRepaintAlone() const { return false; }
 
     // Every control of the form, in creation order, and its timers.

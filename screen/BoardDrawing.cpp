@@ -35,7 +35,8 @@ void TJForm::FormPaint() {
 // written again, the frame's picture taken anew for a new layout, and on a
 // board with no block the win banner with its blinking. When none of them
 // would change anything, a label's change may be painted without it; what
-// it draws is the board as the rules have drawn it, at once, all along.
+// it draws is the board as the rules have drawn it, at once, all along, and
+// every drawing sets the pen and brush colours it draws with.
 bool TJForm::labelsMayRepaintAlone() const {
     if (!laidOut || closing || keptFrame_.key != frameKey()) return false;
     for (const TLabel* l : {&movesnumLabel, &freenumLabel, &togoLabel})
