@@ -221,7 +221,7 @@ void BM_PlayMoveUpCascade(benchmark::State& state) {
 // GO, then the player's moves (a free block up, else the first stack move
 // that fits) until the game is won or stuck, over consecutive deals. Counts
 // the paints of damage made from what lay under the labels and those that
-// ran FormPaint, and times the paints.
+// ran FormPaint, all of them and those of the GOs, and times the paints.
 void BM_PlayLabelRepaints(benchmark::State& state) {
     const int n = int(state.range(0));
     const int screenHeight = int(state.range(1));
@@ -237,9 +237,13 @@ void BM_PlayLabelRepaints(benchmark::State& state) {
         ++paints;
         platform::clearRecordedSounds();
     };
+    std::uint64_t goAlone = 0, goWithPaint = 0;
     for (auto _ : state) {
+        const platform::TForm::DamagePaints beforeGo = game->damagePaints();
         game->newDeal();
         paint();
+        goAlone += game->damagePaints().labelsAlone - beforeGo.labelsAlone;
+        goWithPaint += game->damagePaints().withFormPaint - beforeGo.withFormPaint;
         for (int step = 0; step < 200; ++step) {
             int column = -1;
             for (int c = 0; c < game->board.columnCount && column < 0; ++c)
@@ -267,6 +271,8 @@ void BM_PlayLabelRepaints(benchmark::State& state) {
     state.counters["labels_alone"] = alone;
     state.counters["with_formpaint"] = withPaint;
     state.counters["alone_share"] = alone + withPaint > 0 ? alone / (alone + withPaint) : 0;
+    state.counters["go_alone"] = double(goAlone);
+    state.counters["go_with_formpaint"] = double(goWithPaint);
     state.counters["paint_us"] = paints > 0 ? paintSeconds / double(paints) * 1e6 : 0;
     label(state, n, screenHeight, "play, paints of damage");
 }
