@@ -12,6 +12,10 @@ CPU per GO. The same browser flags on one-canvas.html, a page whose only
 answer to a key is a small square drawn on a canvas that fills it, give the
 yardstick: the cost of a key reaching a page and a canvas being shown again.
 
+Each page is first played one run that is not counted: the browser compiles
+the program's hot code again, optimised, while it runs, and the first runs
+cost it up to twice what the later ones do.
+
 The desktop: the real `quorvel` and the minimal Qt window, each alone on an
 Xvfb + openbox screen of 1920 x 1080, sent the same runs of Space as
 bench/system/run.py sends (its CPU per GO, less the minimal window's CPU per
@@ -248,9 +252,14 @@ def desktop_windows(stack, build, work, sizes):
 
 def measure(programs, runs):
     """Per program, the median of its runs' CPU per key (ms); the runs
-    interleaved, the order turning every round."""
+    interleaved, the order turning every round. A page is played one run
+    first: the browser compiles the program's hot code again, optimised,
+    while it runs."""
     times = {key: [] for key in programs}
     order = list(programs)
+    for key in order:
+        if isinstance(programs[key], Page):
+            programs[key].run()
     for round_ in range(runs):
         for key in (order if round_ % 2 == 0 else reversed(order)):
             times[key].append(programs[key].run())
