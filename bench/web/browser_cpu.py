@@ -2,6 +2,7 @@
 """The browser's CPU per GO beside the desktop's, each beyond its yardstick.
 
   browser_cpu.py [--web build/web/web] [--desktop build/release] [--chromium chromium]
+                 [--base-web OTHER_BUILD/web]   (another build's page beside it)
 
 The browser: headless Chromium (the browser tests' flags, a 1920 x 1080
 window) opens the game's page with sound off and the player's bar hidden,
@@ -173,8 +174,8 @@ class Page:
 
 
 class GamePage(Page):
-    def __init__(self, chromium, base, size):
-        super().__init__(chromium, f"{base}/quorvel.html", f"game N={size}")
+    def __init__(self, chromium, base, size, label="game"):
+        super().__init__(chromium, f"{base}/quorvel.html", f"{label} N={size}")
         b = self.browser
         b.navigate(self.url)
         b.wait_for("window.quorvel && window.quorvel.overlay", timeout=60, what="the start overlay")
@@ -272,26 +273,33 @@ def fmt(ms):
     return "n/a" if ms is None else f"{ms:.2f} ms"
 
 
-def beyond(figures, key, base):
-    return figures[key] - figures[base] if key in figures and base in figures else None
+def beyond(value, yardstick):
+    return value - yardstick if value is not None and yardstick is not None else None
 
 
-def table(web, desk, sizes):
+def ratio_cell(browser, desktop_ms):
+    if browser is None or desktop_ms is None or desktop_ms <= 0:
+        return "n/a"
+    r = browser / desktop_ms
+    return f"{r:.2f} x" + (" PASS" if r <= BROWSER_RATIO else " OVER")
+
+
+def table(web, desk, sizes, base=None):
+    """The rows; with `base` (another build's page, measured alongside),
+    its figures beside these."""
     rows = []
-    rows.append(("browser CPU per GO, all its processes", [fmt(web.get(n)) for n in sizes],
-                 "one-canvas page " + fmt(web.get("canvas")), "-"))
-    rows.append(("  beyond the one-canvas page's key", [fmt(beyond(web, n, "canvas")) for n in sizes], "-", "-"))
-    rows.append(("desktop CPU per GO", [fmt(desk.get(n)) for n in sizes],
-                 "minimal window " + fmt(desk.get("minimal")), "-"))
-    rows.append(("  beyond the minimal window's key", [fmt(beyond(desk, n, "minimal")) for n in sizes], "-", "-"))
-    cells = []
-    for n in sizes:
-        b, d = beyond(web, n, "canvas"), beyond(desk, n, "minimal")
-        if b is None or d is None or d <= 0:
-            cells.append("n/a")
-        else:
-            cells.append(f"{b / d:.2f} x" + (" PASS" if b / d <= BROWSER_RATIO else " OVER"))
-    rows.append(("browser / desktop, beyond their yardsticks", cells, "-", f"<= {BROWSER_RATIO:g} x"))
+    canvas, minimal = web.get("canvas"), desk.get("minimal")
+    pages = [("", web)] + ([(" (base)", base)] if base else [])
+    for tag, figures in pages:
+        rows.append((f"browser CPU per GO, all its processes{tag}", [fmt(figures.get(n)) for n in sizes],
+                     "one-canvas page " + fmt(canvas), "-"))
+        rows.append((f"  beyond the one-canvas page's key{tag}",
+                     [fmt(beyond(figures.get(n), canvas)) for n in sizes], "-", "-"))
+    rows.append(("desktop CPU per GO", [fmt(desk.get(n)) for n in sizes], "minimal window " + fmt(minimal), "-"))
+    rows.append(("  beyond the minimal window's key", [fmt(beyond(desk.get(n), minimal)) for n in sizes], "-", "-"))
+    for tag, figures in pages:
+        cells = [ratio_cell(beyond(figures.get(n), canvas), beyond(desk.get(n), minimal)) for n in sizes]
+        rows.append((f"browser / desktop, beyond their yardsticks{tag}", cells, "-", f"<= {BROWSER_RATIO:g} x"))
     header = ("figure", *[f"N={n}" for n in sizes], "yardstick", "budget")
     lines = [header] + [(f, *c, y, b) for f, c, y, b in rows]
     widths = [max(len(r[i]) for r in lines) for i in range(len(header))]
@@ -311,6 +319,7 @@ def main():
     ap.add_argument("--runs", type=int, default=RUNS)
     ap.add_argument("--sizes", default=",".join(map(str, SIZES)))
     ap.add_argument("--no-desktop", action="store_true", help="the browser's figures alone")
+    ap.add_argument("--base-web", help="another build's page folder, measured alongside (before and after)")
     ap.add_argument("--out", help="also write the table to this file")
     args = ap.parse_args()
     sizes = [int(s) for s in args.sizes.split(",") if s]
@@ -321,7 +330,7 @@ def main():
         print(f"browser CPU per GO skipped: no page in {args.web} (make web)")
         return 0
     build = os.path.abspath(args.desktop)
-    web, desk = {}, {}
+    web, desk, base = {}, {}, {}
     with contextlib.ExitStack() as stack:
         work = stack.enter_context(tempfile.TemporaryDirectory(prefix="quorvel-browser-cpu-"))
         print(f"measuring the browser's CPU per GO at {WIDTH} x {HEIGHT} ...", flush=True)
@@ -333,6 +342,11 @@ def main():
         for n in sizes:
             programs[n] = GamePage(args.chromium, game_base, n)
             stack.callback(programs[n].close)
+        if args.base_web:
+            other_base = stack.enter_context(cdp.serve(os.path.abspath(args.base_web)))
+            for n in sizes:
+                programs[("base", n)] = GamePage(args.chromium, other_base, n, "base")
+                stack.callback(programs[("base", n)].close)
         if not args.no_desktop:
             missing = [t for t in ("Xvfb", "openbox", "xdotool") if shutil.which(t) is None]
             if missing:
@@ -345,11 +359,11 @@ def main():
                     print(f"  desktop figures skipped: {e}")
         figures = measure(programs, args.runs)
     for key, value in figures.items():
-        if isinstance(key, tuple):
-            desk[key[1]] = value
-        else:
+        if not isinstance(key, tuple):
             web[key] = value
-    text = table(web, desk, sizes)
+        else:
+            (desk if key[0] == "desktop" else base)[key[1]] = value
+    text = table(web, desk, sizes, base)
     print()
     print(f"The browser's CPU per GO beside the desktop's (medians of {args.runs} interleaved runs of "
           f"{KEYS_PER_RUN} keys; {WIDTH} x {HEIGHT}, sound off)")
