@@ -46,8 +46,8 @@ bench: build-release
 	./build/release/bench/quorvel_bench --benchmark_out=build/release/bench/results.json \
 	  --benchmark_out_format=json --benchmark_enable_random_interleaving=true
 	python3 bench/system/run.py build/release build/release/bench/results.json
+	@if command -v chromium >/dev/null; then $(MAKE) --no-print-directory web; fi
 	@if command -v chromium >/dev/null; then \
-	  $(MAKE) --no-print-directory web && \
 	  python3 bench/web/browser_cpu.py --web build/web/web --desktop build/release \
 	    --out build/release/bench/browser-figures.md; \
 	else echo "browser CPU per GO skipped: chromium not installed (make deps)"; fi
