@@ -313,26 +313,84 @@ void paintChildren(Screen& screen, const TControl& parent, int originX, int orig
     }
 }
 
-void copyCanvas(Screen& screen, const TForm& form, const TRect& client, const DeviceBox& area) {
+// The page's canvas shows the screen's pixels, and a box composed again is
+// mostly what it showed: a GO paints the whole board again, and a few
+// thousand of its pixels change. So a box is composed a band of rows at a
+// time beside a copy of what the band showed, and only the rows that
+// changed, from their first changed pixel to their last, go to the page,
+// where every pixel sent costs a copy, a raster and a composite.
+constexpr int kBandRows = 32;
+std::vector<std::uint32_t> shownBand;  // kept: a GO allocates nothing
+
+// Changed rows gathered into boxes, each sent to the page once. A few
+// unchanged rows between two changes go with them: a blit has a cost of
+// its own beyond its pixels.
+class ChangedRows {
+public:
+    explicit ChangedRows(const Screen& screen) : screen_(screen) {}
+    void add(int y, int x1, int x2) {
+        if (!open_.empty() && y - open_.y2 <= kJoinRows) {
+            open_ = DeviceBox{std::min(open_.x1, x1), open_.y1, std::max(open_.x2, x2), y + 1};
+            return;
+        }
+        show();
+        open_ = DeviceBox{x1, y, x2, y + 1};
+    }
+    void show() {
+        if (open_.empty()) return;
+        qweb_blit(screen_.pixels.data(), screen_.width * 4, open_.x1, open_.y1, open_.x2 - open_.x1,
+                  open_.y2 - open_.y1);
+        open_ = DeviceBox{};
+    }
+
+private:
+    static constexpr int kJoinRows = 8;
+    const Screen& screen_;
+    DeviceBox open_{};
+};
+
+// One pixel of the screen; with `changed` it is written only when it
+// changes, and [first, last) grows to hold it.
+struct PixelWriter {
+    std::uint32_t* out;
+    bool compare;
+    int first, last;
+    void put(int x, std::uint32_t v) {
+        if (!compare) {
+            out[x] = v;
+        } else if (out[x] != v) {
+            out[x] = v;
+            first = std::min(first, x);
+            last = x + 1;
+        }
+    }
+};
+
+// The form's canvas in the box (the client area beyond it in the form's
+// colour). With `changed`, each pixel is compared as it is written and the
+// changed columns of each row are gathered there.
+void copyCanvas(Screen& screen, const TForm& form, const TRect& client, const DeviceBox& area,
+                ChangedRows* changed = nullptr) {
     const DeviceBox box = deviceBoxOf(client, screen.ratio) & area;
     if (box.empty()) return;
     const TPixels px = form.Canvas.pixels();
     const int cx = screen.device(client.left), cy = screen.device(client.top);
     const std::uint32_t background = screenColour(form.color());
-    // The canvas's columns in the box; the client area beyond them shows the form's colour.
+    // The canvas's columns in the box.
     const int x1 = std::clamp(cx, box.x1, box.x2);
     const int x2 = std::clamp(cx + (px.bits != nullptr ? px.width : 0), x1, box.x2);
     for (int y = box.y1; y < box.y2; ++y) {
-        std::uint32_t* out = screen.row(y);
+        PixelWriter w{screen.row(y), changed != nullptr, box.x2, box.x1};
         const int row = y - cy;
-        if (px.bits == nullptr || row < 0 || row >= px.height) {
-            std::fill(out + box.x1, out + box.x2, background);
-            continue;
+        if (px.bits != nullptr && row >= 0 && row < px.height) {
+            const std::uint32_t* in = px.bits + std::ptrdiff_t(row) * px.stride;
+            for (int x = box.x1; x < x1; ++x) w.put(x, background);
+            for (int x = x1; x < x2; ++x) w.put(x, screenFromCanvas(in[x - cx]));
+            for (int x = x2; x < box.x2; ++x) w.put(x, background);
+        } else {
+            for (int x = box.x1; x < box.x2; ++x) w.put(x, background);
         }
-        std::fill(out + box.x1, out + x1, background);
-        const std::uint32_t* in = px.bits + std::ptrdiff_t(row) * px.stride;
-        for (int x = x1; x < x2; ++x) out[x] = screenFromCanvas(in[x - cx]);
-        std::fill(out + x2, out + box.x2, background);
+        if (w.first < w.last) changed->add(y, w.first, w.last);
     }
 }
 
@@ -385,41 +443,28 @@ void compose(Screen& screen, const std::vector<ShownWindow>& windows, const Devi
     }
 }
 
-// The page's canvas shows the screen's pixels, and a box composed again is
-// mostly what it showed: a GO paints the whole board again, and a few
-// thousand of its pixels change. So a box is composed a band of rows at a
-// time beside a copy of what the band showed, and only the rows that
-// changed, from their first changed pixel to their last, go to the page,
-// where every pixel sent costs a copy, a raster and a composite.
-constexpr int kBandRows = 32;
-std::vector<std::uint32_t> shownBand;  // kept: a GO allocates nothing
-
-// Changed rows gathered into boxes, each sent to the page once. A few
-// unchanged rows between two changes go with them: a blit has a cost of
-// its own beyond its pixels.
-class ChangedRows {
-public:
-    explicit ChangedRows(const Screen& screen) : screen_(screen) {}
-    void add(int y, int x1, int x2) {
-        if (!open_.empty() && y - open_.y2 <= kJoinRows) {
-            open_ = DeviceBox{std::min(open_.x1, x1), open_.y1, std::max(open_.x2, x2), y + 1};
-            return;
-        }
-        show();
-        open_ = DeviceBox{x1, y, x2, y + 1};
+// Whether the band shows the bottom window's canvas alone: no frame, no
+// window above it, no control with a face of its own there (a label the
+// form paints on its canvas has none). Its pixels are then compared as
+// they are written.
+bool canvasAlone(const Screen& screen, const std::vector<ShownWindow>& windows, const DeviceBox& band) {
+    if (windows.empty() || windows.front().framed) return false;
+    const ShownWindow& bottom = windows.front();
+    const DeviceBox client = deviceBoxOf(bottom.client, screen.ratio);
+    if (band.x1 < client.x1 || band.y1 < client.y1 || band.x2 > client.x2 || band.y2 > client.y2) return false;
+    for (std::size_t i = 1; i < windows.size(); ++i) {
+        if (!(deviceBoxOf(placeOf(windows[i]), screen.ratio) & band).empty()) return false;
     }
-    void show() {
-        if (open_.empty()) return;
-        qweb_blit(screen_.pixels.data(), screen_.width * 4, open_.x1, open_.y1, open_.x2 - open_.x1,
-                  open_.y2 - open_.y1);
-        open_ = DeviceBox{};
+    const TForm& form = *bottom.form;
+    for (int i = 0; i < form.childCount(); ++i) {
+        const TControl& c = *form.child(i);
+        if (!c.visible() || c.width() <= 0 || c.height() <= 0) continue;
+        if (c.kind() == ControlKind::Label && static_cast<const TLabel&>(c).paintedOnCanvas()) continue;
+        const TRect place{bottom.client.left + c.left(), bottom.client.top + c.top(), c.width(), c.height()};
+        if (!(deviceBoxOf(place, screen.ratio) & band).empty()) return false;
     }
-
-private:
-    static constexpr int kJoinRows = 8;
-    const Screen& screen_;
-    DeviceBox open_{};
-};
+    return true;
+}
 
 }  // namespace
 
@@ -447,6 +492,10 @@ void composeAndShow(Screen& screen, const std::vector<ShownWindow>& windows, con
     if (shownBand.size() < width * kBandRows) shownBand.resize(width * kBandRows);
     for (int top = box.y1; top < box.y2; top += kBandRows) {
         const DeviceBox band{box.x1, top, box.x2, std::min(box.y2, top + kBandRows)};
+        if (canvasAlone(screen, windows, band)) {
+            copyCanvas(screen, *windows.front().form, windows.front().client, band, &changed);
+            continue;
+        }
         // Whole rows, in one copy.
         std::copy_n(screen.row(band.y1), width * std::size_t(band.y2 - band.y1), shownBand.data());
         compose(screen, windows, band, mouse);
