@@ -221,6 +221,23 @@ TEST_F(PlayersBarTest, HiddenItLeavesTheWindowAsItWasAndPeeksBack) {
     EXPECT_TRUE(processEventsUntil([&] { return window()->height() == kHeight; }));
 }
 
+// What a hidden bar is given while nothing of it shows is there when it
+// peeks: the code and the light of the deal on the board, not of the first.
+TEST_F(PlayersBarTest, AHiddenBarPeeksWithTheLatestState) {
+    StubPlayersBar game(form);
+    game.state.hidden = true;
+    game.push();
+    game.state.dealCode = "52Z6EJYU6UHUW";
+    game.state.light = SolverLight::Lost;
+    game.push();
+    QMouseEvent rest(QEvent::MouseMove, QPointF(100, kHeight - 1), QPointF(100, kHeight - 1), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window(), &rest);
+    ASSERT_TRUE(processEventsUntil([&] { return bar()->isVisible(); }));
+    EXPECT_EQ(button("dealCode")->text(), QStringLiteral("52Z6EJYU6UHUW"));
+    EXPECT_EQ(lightText().toStdString(), playersBarLightText(game.state));
+}
+
 // Not one of the bar's widgets takes the focus, and a key pressed over it
 // still reaches the game.
 TEST_F(PlayersBarTest, TakesNoFocus) {
