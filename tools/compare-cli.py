@@ -9,7 +9,8 @@ Each script runs twice per binary: with --waves WAVES_DIR and without. A
 refactoring that must change nothing visible passes when every pair agrees.
 A binary that adds to the answers is compared without what it adds:
 --ignore-keys drops those keys from every answer of both, --ignore-files
-the files of those extensions that only it writes.
+the files of those extensions that only it writes. --cli-arg passes an
+argument to both, such as a screen size and zoom for the fitted pictures.
 """
 import argparse
 import concurrent.futures
@@ -35,7 +36,7 @@ def column_centres(cli):
     """The centres of the columns of each size in the maximised window."""
     script = "start\nclick OptionsButton\nclick game3Button\ndump\nclick OptionsButton\nclick game4Button\ndump\n" \
              "click OptionsButton\nclick game5Button\ndump\n"
-    out = subprocess.run([cli], input=script, capture_output=True, text=True).stdout.splitlines()
+    out = subprocess.run([cli] + CLI_ARGS, input=script, capture_output=True, text=True).stdout.splitlines()
     centres = []
     for line in out:
         for left, top, right, bottom in json.loads(line)["layout"]["columnRect"]:
@@ -89,7 +90,7 @@ class Player:
     that the scripts reach late games, sweeps and wins."""
 
     def __init__(self, cli, rng, waves):
-        args = [cli] + (["--waves", waves] if waves else [])
+        args = [cli] + CLI_ARGS + (["--waves", waves] if waves else [])
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                      text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
         self.rng = rng
@@ -199,6 +200,7 @@ class Player:
 
 IGNORED_KEYS = []
 IGNORED_FILES = []
+CLI_ARGS = []
 
 
 def without_ignored_keys(stdout):
@@ -220,7 +222,7 @@ def without_ignored_keys(stdout):
 
 def run(cli, script, waves, workdir, settings):
     os.makedirs(workdir, exist_ok=True)
-    args = [cli]
+    args = [cli] + CLI_ARGS
     if waves:
         args += ["--waves", waves]
     if settings:
@@ -272,7 +274,10 @@ def main():
     parser.add_argument("--keep", default=None, help="folder for the runs that differ")
     parser.add_argument("--ignore-keys", default="", help="answer keys left out, comma-separated")
     parser.add_argument("--ignore-files", default="", help="file extensions left out, comma-separated")
+    parser.add_argument("--cli-arg", action="append", default=[],
+                        help="an argument given to both binaries (repeat it: --cli-arg=--zoom --cli-arg=fit)")
     args = parser.parse_args()
+    CLI_ARGS.extend(args.cli_arg)
     IGNORED_KEYS.extend(k for k in args.ignore_keys.split(",") if k)
     IGNORED_FILES.extend(e for e in args.ignore_files.split(",") if e)
     rng = random.Random(args.seed)
