@@ -721,7 +721,7 @@ void scribble(TCanvas& c, int seed) {
 class CanvasPictureTest : public CanvasTest {};
 
 TEST_F(CanvasPictureTest, CopiedPictureIsTheDrawingAgain) {
-    for (const double dpr : {1.0, 1.5, 2.0}) {
+    for (const double dpr : {1.0, 1.5, 2.0, 4.6875}) {
         SCOPED_TRACE(dpr);
         clear(200, 120, dpr);
         TCanvas drawn;
