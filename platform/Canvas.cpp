@@ -485,13 +485,10 @@ struct TCanvas::Impl {
             Differing d{end, -1, 0};
             while (x < end) {
                 const int stop = std::min(end, p.start + p.length());
-                if ((p.piece->length & TPicture::Piece::kPixels) == 0) {
-                    const Rgb32 c = p.piece->value;
-                    writeDiffering(line, x, stop, [c](int) { return c; }, d);
-                } else {
-                    const Rgb32* from = p.pixels + p.piece->value - p.start;
-                    writeDiffering(line, x, stop, [from](int column) { return from[column]; }, d);
-                }
+                if ((p.piece->length & TPicture::Piece::kPixels) == 0)
+                    writeDiffering(line, x, stop, OneColour{p.piece->value}, d);
+                else
+                    writeDiffering(line, x, stop, OwnPixels{p.pixels + p.piece->value - p.start}, d);
                 x = stop;
                 p.advanceTo(x);
             }
@@ -506,19 +503,39 @@ struct TCanvas::Impl {
         int lo, hi;
         std::uint64_t count;
     };
+    // What a piece holds at column x, one pixel or two.
+    static std::uint64_t twoPixels(const Rgb32* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    struct OneColour {
+        Rgb32 colour;
+        Rgb32 operator()(int) const { return colour; }
+        std::uint64_t two(int) const { return colour | std::uint64_t(colour) << 32; }
+    };
+    struct OwnPixels {
+        const Rgb32* from;  // indexed by column
+        Rgb32 operator()(int x) const { return from[x]; }
+        std::uint64_t two(int x) const { return twoPixels(from + x); }
+    };
     // Writes `pixel(x)` over line[x1, x2) where it differs: eight at a time
     // while they agree, the eight whole when any differs.
     template <class Pixel>
     static void writeDiffering(Rgb32* line, int x1, int x2, Pixel pixel, Differing& d) {
         int x = x1;
         for (; x + 8 <= x2; x += 8) {
-            Rgb32 differ = 0;
-            for (int j = 0; j < 8; ++j) differ |= line[x + j] ^ pixel(x + j);
+            std::uint64_t differ = 0;
+            for (int j = 0; j < 8; j += 2) differ |= twoPixels(line + x + j) ^ pixel.two(x + j);
             if (differ == 0) continue;
-            unsigned mask = 0;
-            for (int j = 0; j < 8; ++j) mask |= unsigned(line[x + j] != pixel(x + j)) << j;
+            unsigned mask = 0, count = 0;
+            for (int j = 0; j < 8; ++j) {
+                const bool differs = line[x + j] != pixel(x + j);
+                mask |= unsigned(differs) << j;
+                count += unsigned(differs);
+            }
             for (int j = 0; j < 8; ++j) line[x + j] = pixel(x + j);
-            d.count += unsigned(std::popcount(mask));
+            d.count += count;
             d.lo = std::min(d.lo, x + std::countr_zero(mask));
             d.hi = std::max(d.hi, x + 31 - std::countl_zero(mask));
         }
@@ -1237,8 +1254,12 @@ void TCanvas::FloodFill(int x, int y, TColor borderColour) {
         maxY = std::max(maxY, py);
         for (int ny : {py - 1, py + 1}) {
             if (ny < 0 || ny >= h) continue;
+            // A seed where each open stretch of the row starts.
+            bool wasOpen = false;
             for (int i = left; i <= right; ++i) {
-                if (open(i, ny) && (i == left || !open(i - 1, ny))) d.seeds.push_back(Point(i, ny));
+                const bool isOpen = open(i, ny);
+                if (isOpen && !wasOpen) d.seeds.push_back(Point(i, ny));
+                wasOpen = isOpen;
             }
         }
         d.brushRow(left, right, py, Brush);
