@@ -227,6 +227,17 @@ struct TCanvas::Impl {
         ty1 = std::min(ty1, y1);
         ty2 = std::max(ty2, y2 + 1);
     }
+    // touch() for device pixels [x1, x2] of row y, inside the canvas: a
+    // shape's rows mostly fall in tiles its rows above have marked.
+    void touchRow(int x1, int x2, int y) {
+        const bool marked = this->marked.at == clock && (y >> kTileShift) == this->marked.row &&
+                            (x1 >> kTileShift) >= this->marked.from && (x2 >> kTileShift) <= this->marked.to;
+        if (!marked || taking || tx1 >= tx2) return touch(x1, x2, y, y);
+        tx1 = std::min(tx1, x1);
+        tx2 = std::max(tx2, x2 + 1);
+        ty1 = std::min(ty1, y);
+        ty2 = std::max(ty2, y + 1);
+    }
     // Tells the owner that an operation ran, and notes what it wrote, in
     // client pixels.
     void changed() {
@@ -674,7 +685,7 @@ struct TCanvas::Impl {
             if (a > b) continue;
             std::fill_n(line + a, b - a + 1, c);
             written += std::uint64_t(b - a + 1);
-            touch(a, b, y, y);
+            touchRow(a, b, y);
         }
     }
     // Device pixels [x1, x2] x [y1, y2] in one colour: in each writable box
