@@ -40,10 +40,17 @@ sanitize: deps
 # The cases' repetitions run shuffled among each other's: a neighbour's
 # minute of load on the shared machine then slows one repetition of many
 # cases, not every repetition of one, and each case's median stays its own.
+# Then the browser's CPU per GO beside the desktop's (bench/web), the page
+# built first.
 bench: build-release
 	./build/release/bench/quorvel_bench --benchmark_out=build/release/bench/results.json \
 	  --benchmark_out_format=json --benchmark_enable_random_interleaving=true
 	python3 bench/system/run.py build/release build/release/bench/results.json
+	@if command -v chromium >/dev/null; then $(MAKE) --no-print-directory web; fi
+	@if command -v chromium >/dev/null; then \
+	  python3 bench/web/browser_cpu.py --web build/web/web --desktop build/release \
+	    --out build/release/bench/browser-figures.md; \
+	else echo "browser CPU per GO skipped: chromium not installed (make deps)"; fi
 
 package: deps
 	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \

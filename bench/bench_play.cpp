@@ -45,8 +45,17 @@ std::unique_ptr<TJForm> dealtGame(int n, int screenHeight, bool fitted = false) 
     platform::setZoom(fitted ? platform::kZoomFit : platform::kZoomOne);
     auto game = std::make_unique<TJForm>(GameOptions{});
     game->soundOn = 0;
-    if (fitted) game->showWindow();
-    else game->headlessResize(width, screenHeight - platform::TForm::kFrameHeight, platform::WindowState::Maximized);
+    if (fitted) {
+        game->showWindow();
+        // A maximised window learns its size, and so its zoom, from the
+        // window system's events: the case measures the fitted board only
+        // once it has them (a loaded machine delivers them late).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (game->zoom() == 1.0 && std::chrono::steady_clock::now() < until)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } else {
+        game->headlessResize(width, screenHeight - platform::TForm::kFrameHeight, platform::WindowState::Maximized);
+    }
     game->changeGameSize(n);
     game->newDeal();
     game->paintNow();
@@ -219,6 +228,66 @@ void BM_PlayMoveUpCascade(benchmark::State& state) {
     label(state, n, screenHeight, "move-up cascade");
 }
 
+// Real play, the window painted after every step as its paint event would:
+// GO, then the player's moves (a free block up, else the first stack move
+// that fits) until the game is won or stuck, over consecutive deals. Counts
+// the paints of damage made from what lay under the labels and those that
+// ran FormPaint, all of them and those of the GOs, and times the paints.
+void BM_PlayLabelRepaints(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const int screenHeight = int(state.range(1));
+    auto game = dealtGame(n, screenHeight);
+    game->autoOn = 1;
+    const platform::TForm::DamagePaints start = game->damagePaints();
+    double paintSeconds = 0;
+    long paints = 0;
+    const auto paint = [&] {
+        const auto t = Clock::now();
+        game->paintWindowNow();
+        paintSeconds += std::chrono::duration<double>(Clock::now() - t).count();
+        ++paints;
+        platform::clearRecordedSounds();
+    };
+    std::uint64_t goAlone = 0, goWithPaint = 0;
+    for (auto _ : state) {
+        const platform::TForm::DamagePaints beforeGo = game->damagePaints();
+        game->newDeal();
+        paint();
+        goAlone += game->damagePaints().labelsAlone - beforeGo.labelsAlone;
+        goWithPaint += game->damagePaints().withFormPaint - beforeGo.withFormPaint;
+        for (int step = 0; step < 200; ++step) {
+            int column = -1;
+            for (int c = 0; c < game->board.columnCount && column < 0; ++c)
+                if (game->board.topIsNextUp(c)) column = c;
+            if (column >= 0) {
+                game->clickColumn(column);
+            } else {
+                int from = -1, to = -1;
+                if (!findStackMove(*game, from, to)) break;
+                game->clickColumn(from);
+                paint();
+                game->clickColumn(to);
+            }
+            paint();
+            while (game->Timer1.enabled()) {
+                game->Timer1Timer();
+                paint();
+            }
+            if (game->board.sumTops() + game->board.columnCount == 0) break;
+        }
+    }
+    const platform::TForm::DamagePaints& end = game->damagePaints();
+    const double alone = double(end.labelsAlone - start.labelsAlone);
+    const double withPaint = double(end.withFormPaint - start.withFormPaint);
+    state.counters["labels_alone"] = alone;
+    state.counters["with_formpaint"] = withPaint;
+    state.counters["alone_share"] = alone + withPaint > 0 ? alone / (alone + withPaint) : 0;
+    state.counters["go_alone"] = double(goAlone);
+    state.counters["go_with_formpaint"] = double(goWithPaint);
+    state.counters["paint_us"] = paints > 0 ? paintSeconds / double(paints) * 1e6 : 0;
+    label(state, n, screenHeight, "play, paints of damage");
+}
+
 void fullPaintArgs(benchmark::internal::Benchmark* b) {
     for (int height : {1080, 2160})
         for (int n : {3, 4, 5})
@@ -251,6 +320,7 @@ BENCHMARK(BM_PlayStackMove)
     ->Apply(medianOfFiveMeans)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayLabelRepaints)->Apply(playArgs)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayMoveUpCascade)
     ->Apply(playArgs)
     ->Apply(medianOfFiveMeans)

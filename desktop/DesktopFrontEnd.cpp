@@ -28,12 +28,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "desktop/CHeap.h"
 #include "desktop/PictureWarmUp.h"
 #include "desktop/PlayersBar.h"
 #include "desktop/SdlSound.h"
 #include "desktop/SessionEnd.h"
 #include "desktop/StartUpWarmUp.h"
+#include "desktop/TextWarmUp.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/PlayersBar.h"
@@ -147,6 +153,7 @@ public:
     // it only after the first expose.
     void holdResizesUntilShown() {
         holdingResizes_ = true;
+        exposedWhileHolding_ = false;
         // A window system that never exposes the window still gets it laid out.
         QTimer::singleShot(kLongestHold, this, [this] { stopHoldingResizes(); });
     }
@@ -164,6 +171,20 @@ public:
     // the window's colour alone, and the fonts and pictures the controls
     // need are loaded after it.
     bool holdingResizes() const { return holdingResizes_; }
+    // Runs `job` just after the first paint that showed all of the window,
+    // or now when there has been one: what the first picture does without
+    // waits for it.
+    void afterFirstWholePicture(std::function<void()> job) {
+        if (firstWholeShown_) job();
+        else afterFirstWholePicture_.push_back(std::move(job));
+    }
+    bool firstWholePictureShown() const { return firstWholeShown_; }
+    // A hidden player's bar waiting for that picture to be made.
+    struct PendingBar {
+        PlayersBarHandler* handler;
+        PlayersBarState state;
+    };
+    std::optional<PendingBar> pendingBar;
 
     char icon[80] = {};
 
@@ -172,6 +193,7 @@ protected:
         if (form_ == nullptr) return;
         if (holdingResizes_) {
             // The canvas holds nothing but the window's colour yet.
+            exposedWhileHolding_ = true;
             showCanvas(e->region());
             QMetaObject::invokeMethod(this, [this] { stopHoldingResizes(); }, Qt::QueuedConnection);
             return;
@@ -188,12 +210,23 @@ protected:
         }
         showCanvas(e->region());
         if (e->region().contains(rect())) shownWhole_ = true;
+        if (shownWhole_ && !firstWholeShown_) {
+            firstWholeShown_ = true;
+            if (!afterFirstWholePicture_.empty())
+                QTimer::singleShot(0, this, [this] {
+                    for (auto& job : std::exchange(afterFirstWholePicture_, {})) job();
+                });
+        }
     }
     void resizeEvent(QResizeEvent*) override {
         // The size the window manager gave the window shown, before its
         // first expose: what its controls will show can be rendered now.
-        if (holdingResizes_ && isVisible() && form_ != nullptr)
-            warmUpPictures(*form_, devicePixelRatioF() * frontEnd().zoomFor(*form_, width(), height()));
+        if (holdingResizes_ && isVisible() && form_ != nullptr) {
+            const double ratio = devicePixelRatioF() * frontEnd().zoomFor(*form_, width(), height());
+            warmUpPictures(*form_, ratio);
+            // Until the window shows: then its first picture is made at once.
+            warmUpCaptions(*form_, ratio, this, [this] { return holdingResizes_ && !exposedWhileHolding_; });
+        }
         reportGeometry();
     }
     void moveEvent(QMoveEvent*) override {
@@ -254,7 +287,10 @@ private:
 
     TForm* form_;
     bool holdingResizes_ = false;
+    bool exposedWhileHolding_ = false;
     bool shownWhole_ = false;  // a paint has shown all of the window
+    bool firstWholeShown_ = false;
+    std::vector<std::function<void()>> afterFirstWholePicture_;
 };
 
 class ControlWidget : public QWidget {
@@ -460,7 +496,7 @@ void startWindowSystem(int& argc, char** argv) {
     passOn = qInstallMessageHandler(watchForFatal);
     // The start-up's helper threads share one heap of their own, not one
     // each: each would keep half a megabyte of the little they leave.
-    mallopt(M_ARENA_MAX, 2);
+    if (kCHeapHoldsTheProgram) mallopt(M_ARENA_MAX, 2);
     startFontWarmUp();
     new QApplication(argc, argv);
     fontWarmUpMayUseQt(screenPixels());
@@ -592,12 +628,15 @@ void DesktopFrontEnd::windowChanged(TForm& form, WindowChange what) {
                               windowPixel(std::max(0, form.minimumHeight() - form.frameHeight()), form.zoom()) +
                                   playersBarHeight(w));
             break;
-        case WindowChange::Icon: {
-            const QIcon icon(QString::fromLatin1(form.iconResource()));
-            w->setWindowIcon(icon);
-            if (&form == formAt(0)) QApplication::setWindowIcon(icon);
+        case WindowChange::Icon:
+            // Rendered into the window's icon when its window is made, the
+            // picture would hold the first frame back by milliseconds.
+            w->afterFirstWholePicture([w, resource = QString::fromLatin1(form.iconResource())] {
+                const QIcon icon(resource);
+                w->setWindowIcon(icon);
+                if (w->form() == formAt(0)) QApplication::setWindowIcon(icon);
+            });
             break;
-        }
         case WindowChange::State:
             w->setWindowState(form.windowState() == WindowState::Maximized   ? Qt::WindowMaximized
                               : form.windowState() == WindowState::Minimized ? Qt::WindowMinimized
@@ -821,6 +860,20 @@ void DesktopFrontEnd::zoomChanged() {
 void DesktopFrontEnd::showPlayersBar(TForm& form, PlayersBarHandler* handler, const PlayersBarState& state) {
     FormWidget* w = formWidget(form);
     if (w == nullptr) return;
+    // A hidden bar shows nothing until the pointer rests on the window's
+    // bottom edge. Made before the window's first whole picture, its widgets
+    // and the system font they measure would hold that picture back by
+    // milliseconds: it is made just after it.
+    if (handler != nullptr && state.hidden && !hasBarBelow(w) && !w->firstWholePictureShown()) {
+        if (!w->pendingBar)
+            w->afterFirstWholePicture([this, w] {
+                const auto bar = std::exchange(w->pendingBar, std::nullopt);
+                if (bar && w->form()) showPlayersBar(*w->form(), bar->handler, bar->state);
+            });
+        w->pendingBar = FormWidget::PendingBar{handler, state};
+        return;
+    }
+    w->pendingBar.reset();  // this state is newer than one waiting
     showBarBelow(*w, handler, state, [this, w] {
         if (w->form()) playersBarResized(*w->form());
     });

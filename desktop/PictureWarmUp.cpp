@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/CHeap.h"
 #include "platform/Form.h"
 
 namespace platform {
@@ -65,7 +66,7 @@ void render() {
     hold.unlock();
     // What rendering left free in this thread's own heap goes back to the
     // system: the pictures themselves live on in the paint's store.
-    malloc_trim(0);
+    if (kCHeapHoldsTheProgram) malloc_trim(0);
 }
 
 bool alreadyAsked(const std::vector<Job>& jobs, const PictureRequest& r) {

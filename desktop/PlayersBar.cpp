@@ -173,6 +173,20 @@ public:
     void showState(PlayersBarHandler* handler, const PlayersBarState& state) {
         handler_ = handler;
         state_ = state;
+        if (!state.hidden) peeking_ = false;
+        // Hidden and not peeking, none of it shows, and every GO brings a new
+        // code and light: what it is to show is written once it shows.
+        contentStale_ = state.hidden && !peeking_;
+        if (!contentStale_) showContent();
+        showAsChosen();
+    }
+
+    // Below the client area, or peeking over its bottom.
+    int heightBelow() const { return state_.hidden ? 0 : height_; }
+
+private:
+    void showContent() {
+        const PlayersBarState& state = state_;
         undo_->setEnabled(state.canUndo);
         redo_->setEnabled(state.canRedo);
         const QString code = QString::fromStdString(state.dealCode);
@@ -193,12 +207,7 @@ public:
         light_->setVisible(lit);
         showMove_->setEnabled(state.canShowMove);
         continue_->setVisible(state.canContinue);
-        if (!state.hidden) peeking_ = false;
-        showAsChosen();
     }
-
-    // Below the client area, or peeking over its bottom.
-    int heightBelow() const { return state_.hidden ? 0 : height_; }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -295,6 +304,10 @@ private:
 
     void showAsChosen() {
         const bool shown = !state_.hidden || peeking_;
+        if (shown && contentStale_) {
+            contentStale_ = false;
+            showContent();
+        }
         hide_->setVisible(!state_.hidden);
         keep_->setVisible(state_.hidden);
         setVisible(shown);
@@ -319,6 +332,7 @@ private:
     PlayersBarHandler* handler_ = nullptr;
     PlayersBarState state_;
     bool peeking_ = false;
+    bool contentStale_ = false;  // the state's content is not written yet
     int height_ = 0;
     int shownBelow_ = 0;
     QTimer peekTimer_, leaveTimer_;
@@ -356,5 +370,7 @@ int playersBarHeight(const QWidget* window) {
     const PlayersBar* bar = barOf(window);
     return bar ? bar->heightBelow() : 0;
 }
+
+bool hasBarBelow(const QWidget* window) { return barOf(window) != nullptr; }
 
 }  // namespace platform

@@ -25,5 +25,7 @@ void showBarBelow(QWidget& window, PlayersBarHandler* handler, const PlayersBarS
 
 // The window pixels the bar takes below the client area (0: no bar, or hidden).
 int playersBarHeight(const QWidget* window);
+// Whether `window` has a bar, shown or hidden.
+bool hasBarBelow(const QWidget* window);
 
 }  // namespace platform

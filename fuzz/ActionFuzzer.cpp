@@ -20,6 +20,7 @@
 #include "headless/Recorders.h"
 #include "platform/Application.h"
 #include "platform/FrontEnd.h"
+#include "platform/LabelBackdrops.h"
 #include "shell/About.h"
 
 namespace {
@@ -396,6 +397,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     platform::startHeadlessFrontEnd();
     // Nothing is heard and no box waits for a click.
     platform::setMessageRecorder(true);
+    // Every label repaint made without FormPaint is checked against FormPaint's.
+    platform::setCheckingLabelRepaints(true);
     std::atexit([] {
         std::fprintf(stderr, "action fuzzer: %lld inputs, %lld actions (%.1f an input)\n", totalInputs, totalSteps,
                      totalInputs ? double(totalSteps) / double(totalInputs) : 0.0);

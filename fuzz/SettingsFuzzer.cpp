@@ -27,6 +27,7 @@
 #include "platform/Application.h"
 #include "headless/HeadlessFrontEnd.h"
 #include "headless/Recorders.h"
+#include "platform/LabelBackdrops.h"
 #include "platform/Sound.h"
 
 namespace {
@@ -263,6 +264,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     (void)argc, (void)argv;
     platform::startHeadlessFrontEnd();
     platform::setScreenSize(1024, 768);
+    // Every label repaint made without FormPaint is checked against FormPaint's.
+    platform::setCheckingLabelRepaints(true);
     // Nothing is heard and no box waits for a click.
     platform::setSoundRecorder(true, nullptr);
     platform::setMessageRecorder(true);

@@ -5,6 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#if defined(__linux__)
+#include <pthread.h>
+#endif
 
 #include "platform/Application.h"
 
@@ -250,6 +253,10 @@ void LiveSolver::accept(const SolverAnswer& answer, std::uint64_t generation, bo
 // The worker's own loop: it touches nothing but the shared part and its
 // engine, made on the worker before its first search.
 void LiveSolver::runWorker(std::shared_ptr<Shared> s, SolverEngineMaker maker) {
+#if defined(__linux__)
+    // Named, so a profile or a benchmark can tell its time from the game's.
+    pthread_setname_np(pthread_self(), "live solver");
+#endif
     std::unique_ptr<SolverEngine> engine;
     for (;;) {
         Board board;

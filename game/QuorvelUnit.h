@@ -217,6 +217,7 @@ public:
     // ---- Drawing (screen/BoardDrawing.cpp, screen/CylinderDrawing.cpp) ----------
     void FormPaint() override;
     bool paintsNoMore() const override { return closing != 0; }
+    bool labelsMayRepaintAlone() const override;
     void paintBackground();
     void redrawBoard();
     void drawBoardFrame();

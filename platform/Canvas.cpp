@@ -1632,4 +1632,60 @@ void TCanvas::setChangedHook(void (*hook)(void*), void* context) {
     impl_->hookContext = context;
 }
 
+// ---- Pixels kept and put back -------------------------------------------------
+
+TDeviceBox TCanvas::deviceBox(const TRect& box) const {
+    const Impl& d = *impl_;
+    if (d.store.empty() || box.width <= 0 || box.height <= 0) return TDeviceBox{};
+    const TDeviceBox k{std::max(0, d.toDevice(box.left)), std::max(0, d.toDevice(box.top)),
+                       std::min(d.devW, d.toDevice(double(box.left) + box.width)),
+                       std::min(d.devH, d.toDevice(double(box.top) + box.height))};
+    return k.empty() ? TDeviceBox{} : k;
+}
+
+// A picture copied in but not written yet is written first: its tiles then
+// carry the clock of its own operation, not a later one's.
+TCanvasTime TCanvas::now() const {
+    const Impl& d = *impl_;
+    d.settle();
+    return TCanvasTime{d.pictureOfCanvas, d.clock};
+}
+
+bool TCanvas::untouchedSince(const TCanvasTime& then, const TDeviceBox& box) const {
+    const Impl& d = *impl_;
+    d.settle();
+    if (then.picture != d.pictureOfCanvas || d.tileClock.empty() || box.empty()) return false;
+    for (int ty = box.y1 >> Impl::kTileShift; ty <= (box.y2 - 1) >> Impl::kTileShift; ++ty) {
+        const std::uint32_t* tiles = &d.tileClock[std::size_t(ty) * std::size_t(d.tilesW)];
+        for (int tx = box.x1 >> Impl::kTileShift; tx <= (box.x2 - 1) >> Impl::kTileShift; ++tx)
+            if (tiles[tx] > then.clock) return false;
+    }
+    return true;
+}
+
+void TCanvas::PutPixels(const TDeviceBox& box, const std::uint32_t* from, int fromStride) {
+    Impl& d = *impl_;
+    if (!d.begin() || from == nullptr) return;
+    const int x1 = std::max(box.x1, 0), x2 = std::min(box.x2, d.devW);
+    for (int y = std::max(box.y1, 0); y < std::min(box.y2, d.devH) && x1 < x2; ++y)
+        d.copyRow(y, x1, x2, from + std::ptrdiff_t(y - box.y1) * fromStride + (x1 - box.x1));
+    d.changed();
+}
+
+void TCanvas::copyTo(TCanvasCopy& copy) const {
+    const Impl& d = *impl_;
+    d.settle();
+    copy.pixels.assign(d.store.data(), d.store.data() + std::size_t(d.devW) * std::size_t(d.devH));
+    copy.tileClocks = d.tileClock;
+    copy.picture = d.pictureOfCanvas;
+}
+
+void TCanvas::restore(const TCanvasCopy& copy) {
+    Impl& d = *impl_;
+    d.settle();
+    if (copy.picture != d.pictureOfCanvas || copy.pixels.size() != std::size_t(d.devW) * std::size_t(d.devH)) return;
+    std::copy(copy.pixels.begin(), copy.pixels.end(), d.store.data());
+    d.tileClock = copy.tileClocks;
+}
+
 }  // namespace platform

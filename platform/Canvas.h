@@ -30,6 +30,10 @@ struct TBrush {
 // Good for the canvas it was taken on until that canvas changes its size.
 class TCanvas;
 
+struct TDeviceBox;
+struct TCanvasTime;
+struct TCanvasCopy;
+
 class TPicture {
 public:
     TPicture() = default;
@@ -177,6 +181,23 @@ public:
 
     static constexpr int kMaxPoints = 32;
 
+    // ---- Pixels kept and put back (see the end of this file) ---------------
+    // The device pixels a client box covers on the canvas as it is now, as
+    // a clip of that box lets them be written.
+    TDeviceBox deviceBox(const TRect& box) const;
+    // The canvas's clock: what it has drawn up to now, at its present size.
+    TCanvasTime now() const;
+    // Whether nothing has been drawn in the device box (to its tiles) since
+    // `then`, at the same size: false when anything may have been.
+    bool untouchedSince(const TCanvasTime& then, const TDeviceBox& box) const;
+    // A drawing operation: device pixels of `box` from `from` (`fromStride`
+    // pixels a line), within the clip.
+    void PutPixels(const TDeviceBox& box, const std::uint32_t* from, int fromStride);
+    // For checks: the pixels and the tiles' clocks as they are, and the
+    // canvas put back to them exactly (a copy of this canvas at this size).
+    void copyTo(TCanvasCopy& copy) const;
+    void restore(const TCanvasCopy& copy);
+
 private:
     template <class P>
     static const TPoint* copyPoints(const P* points, int lastIndex, TPoint* buf) {
@@ -193,6 +214,34 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
+};
+
+// ---- Pixels kept and put back -------------------------------------------------
+//
+// What a form keeps of the canvas beneath its labels, to put back in place of
+// painting the window again: device pixels, and the clock that tells whether
+// anything has been drawn over them since.
+
+// Device pixels [x1, x2) x [y1, y2).
+struct TDeviceBox {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool empty() const { return x1 >= x2 || y1 >= y2; }
+    int width() const { return x2 - x1; }
+    int height() const { return y2 - y1; }
+    std::size_t area() const { return empty() ? 0 : std::size_t(width()) * std::size_t(height()); }
+    bool operator==(const TDeviceBox&) const = default;
+};
+
+// A moment of a canvas: the picture it had (a new one at every size and
+// pixel ratio) and its clock then.
+struct TCanvasTime {
+    std::uint64_t picture = 0;
+    std::uint32_t clock = 0;
+};
+
+struct TCanvasCopy {
+    std::vector<std::uint32_t> pixels, tileClocks;
+    std::uint64_t picture = 0;
 };
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include "platform/Form.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Application.h"
@@ -293,20 +295,35 @@ void TForm::paintWindow(bool whole) {
     }
     invalidated_ = invalidated_ && !whole;
     damage_.clear();
+    if (!whole && labelsMayRepaintAlone() && backdrops_.covers(Canvas, area)) {
+        if (checkingLabelRepaints()) checkedRepaintLabelsAlone(area);
+        else repaintLabelsAlone(area);
+        return;
+    }
+    if (!whole) ++damagePaints_.withFormPaint;
     // The window system erases what it repaints whole with the window's
     // colour before the paint runs: a paint that draws with hatched brushes
     // leaves the pixels between the lines as the erase made them, not as an
     // older picture of another size had them.
     if (whole) eraseArea(TRect{0, 0, clientWidth_, clientHeight_});
+    paintPasses(area, whole);
+}
+
+bool TForm::paintPasses(TBoxList area, bool whole) {
+    bool labelsChanged = false;
     for (int pass = 0; pass < kMaxPaintPasses; ++pass) {
         // Only the damage is painted, box by box as the window system
         // clips a paint to its update region: what lies between the boxes
         // (marks drawn after the last paint) stays as it is.
         const bool clip = pass > 0 || !whole;
-        if (clip) Canvas.setClip(area);
+        if (clip) {
+            backdrops_.notePaintStart(Canvas, labelPlaces(area));
+            Canvas.setClip(area);
+        }
         FormPaint();
         if (clip) Canvas.clearClip();
-        paintLabels(area);
+        labelsChanged = labelsChanged || !damage_.empty();
+        paintLabels(area, true);
         for (int i = 0; i < area.count; ++i) painted_.add(area.boxes[i]);
         // Labels that FormPaint changed inside the area are painted as they
         // are now; only damage beyond it needs another pass.
@@ -315,6 +332,54 @@ void TForm::paintWindow(bool whole) {
         damage_.clear();
     }
     damage_.clear();
+    return labelsChanged;
+}
+
+void TForm::repaintLabelsAlone(const TBoxList& area) {
+    backdrops_.putBack(Canvas, area);
+    paintLabels(area, false);
+    for (int i = 0; i < area.count; ++i) painted_.add(area.boxes[i]);
+    ++damagePaints_.labelsAlone;
+}
+
+namespace {
+
+// The checks' copies, kept between paints.
+TCanvasCopy checkStart;
+TCanvasCopy checkWithFormPaint;
+TLabelBackdrops checkBackdrops;
+
+}  // namespace
+
+// The paint made the old way first, then the canvas put back as it was and
+// the paint made from what lay under the labels: the pictures must agree.
+void TForm::checkedRepaintLabelsAlone(const TBoxList& area) {
+    Canvas.copyTo(checkStart);
+    checkBackdrops = backdrops_;
+    const bool labelsChanged = paintPasses(area, false);
+    Canvas.copyTo(checkWithFormPaint);
+    Canvas.restore(checkStart);
+    backdrops_ = checkBackdrops;
+    painted_.clear();
+    repaintLabelsAlone(area);
+    Canvas.copyTo(checkStart);
+    const std::vector<std::uint32_t>& made = checkStart.pixels;
+    const std::vector<std::uint32_t>& expected = checkWithFormPaint.pixels;
+    std::size_t differ = 0;
+    while (differ < made.size() && made[differ] == expected[differ]) ++differ;
+    if (!labelsChanged && differ == made.size() && made.size() == expected.size()) return;
+    const TPixels px = Canvas.pixels();
+    std::fprintf(stderr, "%s: a label's repaint without FormPaint %s", name(),
+                 labelsChanged ? "left out FormPaint's changes of labels" : "differs from FormPaint's");
+    if (differ < made.size() && px.stride > 0)
+        std::fprintf(stderr, " at device pixel (%d, %d): %08x, not %08x", int(differ % std::size_t(px.stride)),
+                     int(differ / std::size_t(px.stride)), unsigned(made[differ]), unsigned(expected[differ]));
+    std::fprintf(stderr, "; damage:");
+    for (int i = 0; i < area.count; ++i)
+        std::fprintf(stderr, " %d,%d %dx%d", area.boxes[i].left, area.boxes[i].top, area.boxes[i].width,
+                     area.boxes[i].height);
+    std::fprintf(stderr, "\n");
+    std::abort();
 }
 
 void TForm::eraseArea(const TRect& area) {
@@ -324,9 +389,22 @@ void TForm::eraseArea(const TRect& area) {
     Canvas.Brush = brush;
 }
 
-// In creation order: a later label lies over an earlier one.
-void TForm::paintLabels(const TBoxList& area) {
+TBoxList TForm::labelPlaces(const TBoxList& area) const {
+    TBoxList places;
+    for (int i = 0; i < controlCount_; ++i) {
+        auto* label = dynamic_cast<TLabel*>(controls_[i]);
+        if (label == nullptr || !label->paintedOnCanvas() || !label->visible()) continue;
+        const TRect r = label->rectInForm();
+        if (r.width > 0 && r.height > 0 && area.covers(r)) places.add(r);
+    }
+    return places;
+}
+
+// In creation order: a later label lies over an earlier one. What lies under
+// them is kept first, for a later change of one of them.
+void TForm::paintLabels(const TBoxList& area, bool formPainted) {
     if (Canvas.width() == 0 || Canvas.height() == 0) return;
+    backdrops_.keep(Canvas, labelPlaces(area), area, formPainted);
     const TBrush brush = Canvas.Brush;
     const TFont font = Canvas.Font;
     Canvas.setClip(area);
@@ -338,6 +416,7 @@ void TForm::paintLabels(const TBoxList& area) {
     Canvas.clearClip();
     Canvas.Brush = brush;
     Canvas.Font = font;
+    backdrops_.stamp(Canvas);
 }
 
 void TForm::resizeCanvas() {

@@ -8,7 +8,11 @@
 // instead; a paint then runs FormPaint() with the canvas clipped to the
 // damaged places (each of them, not the box around them) and paints the
 // labels there again. Drawing between paints goes
-// straight to the canvas, over the labels, and is shown at once.
+// straight to the canvas, over the labels, and is shown at once. When the
+// form says that FormPaint would draw nothing new (labelsMayRepaintAlone),
+// a paint of damage that lies within the labels' places puts back what
+// FormPaint drew under them last time, where the canvas shows that it is
+// still so (platform/LabelBackdrops.h), and paints the labels over it.
 //
 // Window metrics are reported as the classic window system reports them:
 // the outer (frame) width and height, and the client area.
@@ -17,6 +21,7 @@
 // shows it and reports back through the entry points at the end.
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
+#include "platform/LabelBackdrops.h"
 
 namespace platform {
 
@@ -73,6 +78,15 @@ public:
     // A window that is going away paints nothing more: it keeps showing
     // what it shows (behind a last message box, say) until it is gone.
     virtual bool paintsNoMore() const { return false; }
+    // Whether a paint of damage may leave FormPaint out and paint the labels
+    // over what FormPaint drew under them at the last paint. A form says so
+    // only while FormPaint, run now, would change nothing but pixels (no
+    // label, timer or other state of its own), and would draw the same as
+    // then wherever nothing has been drawn since: every change of what it
+    // shows is drawn at once, or the window invalidated. Such a paint leaves
+    // the canvas's pen, brush and font as it found them, not as FormPaint
+    // would: the form's drawing sets the ones it draws with.
+    virtual bool labelsMayRepaintAlone() const { return false; }
 
     // Every control of the form, in creation order, and its timers.
     int controlCount() const { return controlCount_; }
@@ -118,6 +132,13 @@ public:
     // Where the last paint of the window drew (every pass's area): what a
     // front end shows after it.
     const TBoxList& paintedArea() const { return painted_; }
+    // Paints of damage so far: made from what lay under the labels, and made
+    // with FormPaint (for a benchmark).
+    struct DamagePaints {
+        std::uint64_t labelsAlone = 0;
+        std::uint64_t withFormPaint = 0;
+    };
+    const DamagePaints& damagePaints() const { return damagePaints_; }
 
     // Headless driver: the window system reports this outer width, client
     // height and state, then the resize event is delivered.
@@ -183,7 +204,16 @@ private:
     void addChild(TControl* c) override;
     // The paint of the window: all of it, or only the damage.
     void paintWindow(bool whole);
-    void paintLabels(const TBoxList& area);
+    // FormPaint over `area` (all the window when `whole`), the labels over
+    // it, and again for labels it changed beyond the area; true when it
+    // changed any label.
+    bool paintPasses(TBoxList area, bool whole);
+    // The labels alone over the damage, on what lay under them.
+    void repaintLabelsAlone(const TBoxList& area);
+    void checkedRepaintLabelsAlone(const TBoxList& area);
+    // The boxes of the labels on the canvas that the area holds whole.
+    TBoxList labelPlaces(const TBoxList& area) const;
+    void paintLabels(const TBoxList& area, bool formPainted);
     void eraseArea(const TRect& area);  // in the window's colour
     void pushToWidgets();
     void resizeCanvas();
@@ -198,6 +228,8 @@ private:
     bool invalidated_ = false;
     TBoxList damage_;
     TBoxList painted_;
+    TLabelBackdrops backdrops_;
+    DamagePaints damagePaints_;
     int cursorId_ = 0;
     TControl* controls_[128] = {};
     int controlCount_ = 0;

@@ -31,6 +31,27 @@ void TJForm::FormPaint() {
     togoLabel.show();
 }
 
+// FormPaint's changes beside its pixels: the counters shown, the key letters
+// written again, the frame's picture taken anew for a new layout, and on a
+// board with no block the win banner with its blinking. When none of them
+// would change anything, a label's change may be painted without it; what
+// it draws is the board as the rules have drawn it, at once, all along, and
+// every drawing sets the pen and brush colours it draws with.
+bool TJForm::labelsMayRepaintAlone() const {
+    if (!laidOut || closing || keptFrame_.key != frameKey()) return false;
+    for (const TLabel* l : {&movesnumLabel, &freenumLabel, &togoLabel})
+        if (!l->visible()) return false;
+    const TLabel* keys[] = {&ZLabel, &XLabel, &CLabel, &VLabel, &BLabel, &NLabel};
+    const char letters[] = "ZXCVBN";
+    for (int i = 0; i < 6; ++i)
+        if (keys[i]->caption()[0] != letters[i] || keys[i]->caption()[1] != '\0') return false;
+    const int n = board.gameSize;
+    for (int s = 0; s < n; ++s)
+        for (int k = 0; k < n; ++k)
+            if (board.blockWhere[s][k].column >= 0) return true;
+    return false;
+}
+
 void TJForm::paintBackground() {
     kit::AtRest rest(Canvas);
     Canvas.Brush.color = clNavy;

@@ -219,13 +219,13 @@ struct Painter {
     DeviceBox device(const Box& b) const {
         return deviceBoxOf(TRect{originX + b.x, originY + b.y, b.w, b.h}, screen.ratio) & clip;
     }
-    void put(int x, int y, std::uint32_t c) { screen.pixels[std::size_t(y) * std::size_t(screen.width) + x] = c; }
+    void put(int x, int y, std::uint32_t c) { screen.row(y)[x] = c; }
 
     void fill(const Box& b, TColor colour) {
         const DeviceBox d = device(b);
         const std::uint32_t c = screenColour(colour);
         for (int y = d.y1; y < d.y2; ++y)
-            std::fill_n(&screen.pixels[std::size_t(y) * std::size_t(screen.width) + d.x1], d.x2 - d.x1, c);
+            std::fill_n(screen.row(y) + d.x1, d.x2 - d.x1, c);
     }
 
     void text(const Box& area, int flags, const char* s, const TFont& font, TColor colour) {
@@ -248,7 +248,7 @@ struct Painter {
         const DeviceBox d = DeviceBox{dx, dy, dx + p.width, dy + p.height} & clip;
         for (int py = d.y1; py < d.y2; ++py) {
             const std::uint8_t* row = p.rgba.data() + std::size_t(py - dy) * std::size_t(p.width) * 4;
-            auto* out = reinterpret_cast<std::uint8_t*>(&screen.pixels[std::size_t(py) * std::size_t(screen.width)]);
+            auto* out = reinterpret_cast<std::uint8_t*>(screen.row(py));
             for (int px = d.x1; px < d.x2; ++px) {
                 const std::uint8_t* s = row + std::size_t(px - dx) * 4;
                 const int a = s[3];
@@ -313,28 +313,97 @@ void paintChildren(Screen& screen, const TControl& parent, int originX, int orig
     }
 }
 
-void copyCanvas(Screen& screen, const TForm& form, const TRect& client, const DeviceBox& area) {
+// The page's canvas shows the screen's pixels, and a box composed again is
+// mostly what it showed: a GO paints the whole board again, and a few
+// thousand of its pixels change. So a box is composed a band of rows at a
+// time beside a copy of what the band showed, and only the rows that
+// changed, from their first changed pixel to their last, go to the page,
+// where every pixel sent costs a copy, a raster and a composite.
+constexpr int kBandRows = 32;
+std::vector<std::uint32_t> shownBand;  // kept: a GO allocates nothing
+
+// Changed rows gathered into boxes, each sent to the page once. A few
+// unchanged rows between two changes go with them: a blit has a cost of
+// its own beyond its pixels.
+class ChangedRows {
+public:
+    explicit ChangedRows(const Screen& screen) : screen_(screen) {}
+    void add(int y, int x1, int x2) {
+        if (!open_.empty() && y - open_.y2 <= kJoinRows) {
+            open_ = DeviceBox{std::min(open_.x1, x1), open_.y1, std::max(open_.x2, x2), y + 1};
+            return;
+        }
+        show();
+        open_ = DeviceBox{x1, y, x2, y + 1};
+    }
+    void show() {
+        if (open_.empty()) return;
+        qweb_blit(screen_.pixels.data(), screen_.width * 4, open_.x1, open_.y1, open_.x2 - open_.x1,
+                  open_.y2 - open_.y1);
+        open_ = DeviceBox{};
+    }
+
+private:
+    static constexpr int kJoinRows = 8;
+    const Screen& screen_;
+    DeviceBox open_{};
+};
+
+// One pixel of the screen; with `changed` it is written only when it
+// changes, and [first, last) grows to hold it.
+struct PixelWriter {
+    std::uint32_t* out;
+    bool compare;
+    int first, last;
+    void put(int x, std::uint32_t v) {
+        if (!compare) {
+            out[x] = v;
+        } else if (out[x] != v) {
+            out[x] = v;
+            first = std::min(first, x);
+            last = x + 1;
+        }
+    }
+};
+
+// The form's canvas in the box (the client area beyond it in the form's
+// colour). With `changed`, each pixel is compared as it is written and the
+// changed columns of each row are gathered there.
+void copyCanvas(Screen& screen, const TForm& form, const TRect& client, const DeviceBox& area,
+                ChangedRows* changed = nullptr) {
     const DeviceBox box = deviceBoxOf(client, screen.ratio) & area;
     if (box.empty()) return;
     const TPixels px = form.Canvas.pixels();
     const int cx = screen.device(client.left), cy = screen.device(client.top);
     const std::uint32_t background = screenColour(form.color());
+    // The canvas's columns in the box.
+    const int x1 = std::clamp(cx, box.x1, box.x2);
+    const int x2 = std::clamp(cx + (px.bits != nullptr ? px.width : 0), x1, box.x2);
     for (int y = box.y1; y < box.y2; ++y) {
-        std::uint32_t* out = &screen.pixels[std::size_t(y) * std::size_t(screen.width)];
+        PixelWriter w{screen.row(y), changed != nullptr, box.x2, box.x1};
         const int row = y - cy;
-        const bool rowInside = px.bits != nullptr && row >= 0 && row < px.height;
-        const std::uint32_t* in = rowInside ? px.bits + std::ptrdiff_t(row) * px.stride : nullptr;
-        for (int x = box.x1; x < box.x2; ++x) {
-            const int col = x - cx;
-            out[x] = in && col >= 0 && col < px.width ? screenFromCanvas(in[col]) : background;
+        if (px.bits != nullptr && row >= 0 && row < px.height) {
+            const std::uint32_t* in = px.bits + std::ptrdiff_t(row) * px.stride;
+            for (int x = box.x1; x < x1; ++x) w.put(x, background);
+            for (int x = x1; x < x2; ++x) w.put(x, screenFromCanvas(in[x - cx]));
+            for (int x = x2; x < box.x2; ++x) w.put(x, background);
+        } else {
+            for (int x = box.x1; x < box.x2; ++x) w.put(x, background);
         }
+        if (w.first < w.last) changed->add(y, w.first, w.last);
     }
+}
+
+// A window's place on the screen: its client area, and its frame around it.
+TRect placeOf(const ShownWindow& w) {
+    if (!w.framed) return w.client;
+    return TRect{w.client.left - kFrameBorder, w.client.top - kCaptionHeight, w.client.width + 2 * kFrameBorder,
+                 w.client.height + kCaptionHeight + kFrameBorder};
 }
 
 // The frame the game's metrics allow for: a silver border and a caption bar.
 void paintFrame(Screen& screen, const ShownWindow& w, const DeviceBox& area) {
-    const TRect outer{w.client.left - kFrameBorder, w.client.top - kCaptionHeight,
-                      w.client.width + 2 * kFrameBorder, w.client.height + kCaptionHeight + kFrameBorder};
+    const TRect outer = placeOf(w);
     const DeviceBox clip = deviceBoxOf(outer, screen.ratio) & area;
     if (clip.empty()) return;
     Painter p{screen, outer.left, outer.top, clip};
@@ -350,6 +419,51 @@ void paintFrame(Screen& screen, const ShownWindow& w, const DeviceBox& area) {
     font.pixelSize = kDefaultFontPixels;
     font.bold = true;
     p.text(Box{bar.x + 4, bar.y, bar.w - 8, bar.h}, AlignLeft | AlignVCenter, w.form->caption(), font, clWhite);
+}
+
+void compose(Screen& screen, const std::vector<ShownWindow>& windows, const DeviceBox& box,
+             const MouseState& mouse) {
+    // The page's colour where the bottom window, which paints every pixel
+    // of its place, does not reach.
+    const DeviceBox bottom = windows.empty() ? DeviceBox{} : deviceBoxOf(placeOf(windows.front()), screen.ratio) & box;
+    const std::uint32_t desktop = screenColour(kDesktop);
+    for (int y = box.y1; y < box.y2; ++y) {
+        std::uint32_t* row = screen.row(y);
+        if (bottom.empty() || y < bottom.y1 || y >= bottom.y2) {
+            std::fill(row + box.x1, row + box.x2, desktop);
+            continue;
+        }
+        std::fill(row + box.x1, row + bottom.x1, desktop);
+        std::fill(row + bottom.x2, row + box.x2, desktop);
+    }
+    for (const ShownWindow& w : windows) {
+        if (w.framed) paintFrame(screen, w, box);
+        copyCanvas(screen, *w.form, w.client, box);
+        paintChildren(screen, *w.form, w.client.left, w.client.top, w.client, box, mouse);
+    }
+}
+
+// Whether the band shows the bottom window's canvas alone: no frame, no
+// window above it, no control with a face of its own there (a label the
+// form paints on its canvas has none). Its pixels are then compared as
+// they are written.
+bool canvasAlone(const Screen& screen, const std::vector<ShownWindow>& windows, const DeviceBox& band) {
+    if (windows.empty() || windows.front().framed) return false;
+    const ShownWindow& bottom = windows.front();
+    const DeviceBox client = deviceBoxOf(bottom.client, screen.ratio);
+    if (band.x1 < client.x1 || band.y1 < client.y1 || band.x2 > client.x2 || band.y2 > client.y2) return false;
+    for (std::size_t i = 1; i < windows.size(); ++i) {
+        if (!(deviceBoxOf(placeOf(windows[i]), screen.ratio) & band).empty()) return false;
+    }
+    const TForm& form = *bottom.form;
+    for (int i = 0; i < form.childCount(); ++i) {
+        const TControl& c = *form.child(i);
+        if (!c.visible() || c.width() <= 0 || c.height() <= 0) continue;
+        if (c.kind() == ControlKind::Label && static_cast<const TLabel&>(c).paintedOnCanvas()) continue;
+        const TRect place{bottom.client.left + c.left(), bottom.client.top + c.top(), c.width(), c.height()};
+        if (!(deviceBoxOf(place, screen.ratio) & band).empty()) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -373,15 +487,29 @@ void composeAndShow(Screen& screen, const std::vector<ShownWindow>& windows, con
                     const MouseState& mouse) {
     const DeviceBox box = deviceBoxOf(area, screen.ratio) & DeviceBox{0, 0, screen.width, screen.height};
     if (box.empty()) return;
-    const std::uint32_t desktop = screenColour(kDesktop);
-    for (int y = box.y1; y < box.y2; ++y)
-        std::fill_n(&screen.pixels[std::size_t(y) * std::size_t(screen.width) + box.x1], box.x2 - box.x1, desktop);
-    for (const ShownWindow& w : windows) {
-        if (w.framed) paintFrame(screen, w, box);
-        copyCanvas(screen, *w.form, w.client, box);
-        paintChildren(screen, *w.form, w.client.left, w.client.top, w.client, box, mouse);
+    ChangedRows changed(screen);
+    const std::size_t width = std::size_t(screen.width), boxWidth = std::size_t(box.x2 - box.x1);
+    if (shownBand.size() < width * kBandRows) shownBand.resize(width * kBandRows);
+    for (int top = box.y1; top < box.y2; top += kBandRows) {
+        const DeviceBox band{box.x1, top, box.x2, std::min(box.y2, top + kBandRows)};
+        if (canvasAlone(screen, windows, band)) {
+            copyCanvas(screen, *windows.front().form, windows.front().client, band, &changed);
+            continue;
+        }
+        // Whole rows, in one copy.
+        std::copy_n(screen.row(band.y1), width * std::size_t(band.y2 - band.y1), shownBand.data());
+        compose(screen, windows, band, mouse);
+        for (int y = band.y1; y < band.y2; ++y) {
+            const std::uint32_t* was = &shownBand[std::size_t(y - band.y1) * width + std::size_t(box.x1)];
+            const std::uint32_t* now = screen.row(y) + box.x1;
+            const auto first = std::mismatch(now, now + boxWidth, was);
+            if (first.first == now + boxWidth) continue;
+            std::size_t last = boxWidth;
+            while (now[last - 1] == was[last - 1]) --last;
+            changed.add(y, box.x1 + int(first.first - now), box.x1 + int(last));
+        }
     }
-    qweb_blit(screen.pixels.data(), screen.width * 4, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+    changed.show();
 }
 
 bool measureWebText(const TFont& font, const char* text, TTextSize& size) {

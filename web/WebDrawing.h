@@ -24,6 +24,8 @@ struct Screen {
     // The page is pageW x pageH CSS pixels.
     void resize(int pageW, int pageH, double devicePixelRatio, double zoom = 1.0);
     int device(double css) const;
+    std::uint32_t* row(int y) { return pixels.data() + std::size_t(y) * std::size_t(width); }
+    const std::uint32_t* row(int y) const { return pixels.data() + std::size_t(y) * std::size_t(width); }
 };
 
 // A window as the screen shows it: its form, and its client area in screen
@@ -46,7 +48,8 @@ struct MouseState {
 };
 
 // Composes `area` (screen CSS pixels) of the screen: the page's colour, then
-// every window bottom first (frame, canvas, controls), and shows it.
+// every window bottom first (frame, canvas, controls), and shows the pixels
+// of it that changed.
 void composeAndShow(Screen& screen, const std::vector<ShownWindow>& windows, const TRect& area,
                     const MouseState& mouse);
 

@@ -26,8 +26,7 @@ mergeInto(LibraryManager.library, {
       var data = context.getImageData(0, 0, w, h).data;
       if (process) process(data);
       HEAPU8.set(data, ptr);
-    },
-    blitImage: null
+    }
   },
 
   qweb_viewport_width: function () {
@@ -50,24 +49,16 @@ mergeInto(LibraryManager.library, {
     page.canvas.style.height = height + 'px';
   },
 
-  qweb_blit__deps: ['$QWeb'],
+  // The picture's rows of the box, seen in place in the program's memory:
+  // the canvas copies the box's own pixels from them, nothing else is copied.
   qweb_blit: function (ptr, stride, x, y, w, h) {
-    var page = QuorvelPage, c = page.canvas;
+    var c = QuorvelPage.canvas;
     x = Math.max(0, x); y = Math.max(0, y);
     w = Math.min(w, c.width - x, (stride >> 2) - x);
     h = Math.min(h, c.height - y);
     if (w <= 0 || h <= 0 || (stride & 3)) return;
-    var img = QWeb.blitImage;
-    if (!img || img.width < w || img.height < h) img = QWeb.blitImage = page.context.createImageData(w, h);
-    var out = img.data, rowBytes = w * 4, line = img.width * 4;
-    for (var r = 0; r < h; ++r) {
-      var from = ptr + (y + r) * stride + x * 4;
-      out.set(HEAPU8.subarray(from, from + rowBytes), r * line);
-    }
-    // The canvas is opaque: whatever the alpha bytes hold, show the colour.
-    for (var r2 = 0; r2 < h; ++r2)
-      for (var i = r2 * line + 3, end = i + rowBytes; i < end; i += 4) out[i] = 255;
-    page.context.putImageData(img, x, y, 0, 0, w, h);
+    var rows = new Uint8ClampedArray(HEAPU8.buffer, ptr + y * stride, stride * h);
+    QuorvelPage.context.putImageData(new ImageData(rows, stride >> 2, h), 0, y, x, 0, w, h);
   },
 
   qweb_set_cursor: function (cssPtr) { QuorvelPage.setCursor(UTF8ToString(cssPtr)); },

@@ -259,29 +259,67 @@ var QuorvelPage = (function () {
     change();
     if (stage.clientHeight !== before) page.push({ type: 5 });
   }
+  // The bar is told the game's state after every input: only what differs
+  // is written, as a write that changes nothing still costs the element a
+  // new style.
+  function set(element, name, value) {
+    if (element[name] !== value) element[name] = value;
+  }
+  function setAttribute(element, name, value) {
+    if (element.getAttribute(name) !== value) element.setAttribute(name, value);
+  }
+  function barUnseen(state) { return !state.shown || state.hidden; }
   page.setPlayersBar = function (state) {
+    var before = page.barState;
     page.barState = state;
     window.quorvel.playersBar = state;
-    barChanged(function () {
-      byId('players-bar').hidden = !state.shown || state.hidden;
-      byId('bar-bring-back').hidden = !state.shown || !state.hidden;
-      byId('bar-undo').disabled = !state.canUndo;
-      byId('bar-redo').disabled = !state.canRedo;
+    var show = function () {
+      set(byId('players-bar'), 'hidden', !state.shown || state.hidden);
+      set(byId('bar-bring-back'), 'hidden', !state.shown || !state.hidden);
+      set(byId('bar-undo'), 'disabled', !state.canUndo);
+      set(byId('bar-redo'), 'disabled', !state.canRedo);
       var code = byId('bar-code');
-      code.hidden = !state.code;
-      code.textContent = state.code;
-      code.setAttribute('aria-label', 'Deal code ' + state.code + ', copy');
-      byId('bar-show-move').disabled = !state.canShowMove;
-      byId('bar-continue').hidden = !state.canContinue;
+      set(code, 'hidden', !state.code);
+      set(code, 'textContent', state.code);
+      setAttribute(code, 'aria-label', 'Deal code ' + state.code + ', copy');
+      set(byId('bar-show-move'), 'disabled', !state.canShowMove);
+      set(byId('bar-continue'), 'hidden', !state.canContinue);
       var light = byId('bar-light');
-      light.className = state.warning ? 'warning' : LIGHT_CLASSES[state.lightKind] || 'off';
-      byId('bar-light-text').textContent = state.warning || state.light;
-      light.title = state.warning ? state.light : '';
-    });
-    // The address names the deal: a player can keep it or send it on.
-    if (state.shown && state.code && location.hash !== '#' + state.code)
-      history.replaceState(null, '', location.pathname + location.search + '#' + state.code);
+      set(light, 'className', state.warning ? 'warning' : LIGHT_CLASSES[state.lightKind] || 'off');
+      set(byId('bar-light-text'), 'textContent', state.warning || state.light);
+      set(light, 'title', state.warning ? state.light : '');
+    };
+    // What changes inside a bar hidden before and after moves nothing: the
+    // stage is not measured (a measure lays the page out).
+    if (before && barUnseen(before) && barUnseen(state) && before.shown === state.shown &&
+        before.hidden === state.hidden) show();
+    else barChanged(show);
+    nameDealInAddress();
   };
+  // The address names the deal: a player can keep it or send it on. The
+  // browser takes each change of address as a navigation, milliseconds of
+  // its work, and ignores a page that changes it a few hundred times in ten
+  // seconds (GO held down), which would leave an old deal's code there. So
+  // the address follows the deal at once for ADDRESS_BURST changes, then
+  // (GO held down) once every ADDRESS_MS, and always ends at the deal on
+  // the board.
+  var ADDRESS_MS = 500, ADDRESS_BURST = 20;
+  var addressChanges = ADDRESS_BURST, addressCounted = 0, addressTimer = 0;
+  function nameDealInAddress() {
+    if (addressTimer) return;  // the change waiting names the latest deal
+    var now = performance.now();
+    addressChanges = Math.min(ADDRESS_BURST, addressChanges + (now - addressCounted) / ADDRESS_MS);
+    addressCounted = now;
+    var state = page.barState;
+    if (!state || !state.shown || !state.code || location.hash === '#' + state.code) return;
+    if (addressChanges < 1) {
+      addressTimer = setTimeout(function () { addressTimer = 0; nameDealInAddress(); },
+                                (1 - addressChanges) * ADDRESS_MS);
+      return;
+    }
+    addressChanges -= 1;
+    history.replaceState(null, '', location.pathname + location.search + '#' + state.code);
+  }
   function copyCode() {
     var code = page.barState ? page.barState.code : '';
     if (!code) return;

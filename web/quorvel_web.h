@@ -21,7 +21,7 @@ double qweb_device_pixel_ratio(void);
 void qweb_set_canvas_size(int width, int height);
 // Copies the rectangle (x, y, w, h) of an RGBA picture (device pixels,
 // `stride` bytes a line, its top-left pixel at the canvas's (0, 0)) onto the
-// canvas. The alpha bytes are ignored: the canvas is opaque.
+// canvas. The canvas is opaque: every alpha byte must be 255.
 void qweb_blit(const void* rgba, int stride, int x, int y, int w, int h);
 void qweb_set_cursor(const char* css);  // "default", or "game" for the arrow picture
 void qweb_set_caption(const char* text);

@@ -75,6 +75,11 @@ FINISHED_RATIO = 1.5
 FINISHED_BUDGET_HEIGHT = 1080
 SPACE_TO_FRAME_MS = {1080: 5.0}
 CPU_PER_GO_MS = 3.0
+# The game's own threads (the live solver's worker left out), beyond the
+# minimal window's handling of a key, which the browser's table measures.
+GAME_CPU_PER_GO_MS = 0.5
+# The live solver's worker names itself so.
+SOLVER_THREAD = "live solver"
 GO_WORST_MS = 1.0
 # The live solver (the budgets are size 5's; the smaller sizes are held to them too).
 SOLVER_MS = {"verdict_median_ms": 2.0, "verdict_worst_ms": 50.0, "fewest_median_ms": 5.0, "fewest_worst_ms": 250.0}
@@ -319,10 +324,16 @@ class Run:
                 pass  # the thread ended meanwhile
         return counts
 
-    def cpu_ns(self):
+    def cpu_ns(self, solver=None):
+        """CPU time of the process's threads: all of them, or only the live
+        solver's worker (solver=True), or all but it (solver=False)."""
         total = 0
         for tid in os.listdir(f"/proc/{self.pid}/task"):
             try:
+                if solver is not None:
+                    with open(f"/proc/{self.pid}/task/{tid}/comm") as f:
+                        if (f.read().strip() == SOLVER_THREAD) != solver:
+                            continue
                 with open(f"/proc/{self.pid}/task/{tid}/schedstat") as f:
                     total += int(f.read().split()[0])
             except OSError:
@@ -543,16 +554,19 @@ def play_figures(display, run):
     if answers:
         r["space"] = statistics.median(answers)
     since = now_ns()
-    cpu = []
+    cpu, solver = [], []
     per_run = GO_COUNT // GO_RUNS
     for _ in range(GO_RUNS):
         keys_before = sum(1 for k, _ in run.events() if k == "K")
-        cpu0 = run.cpu_ns()
+        cpu0, solver0 = run.cpu_ns(), run.cpu_ns(solver=True)
         display.key("--delay", str(GO_KEY_DELAY_MS), *(["space"] * per_run))
         run.wait_for("K", keys_before + per_run, timeout=120)
         run.wait_quiet()
         cpu.append((run.cpu_ns() - cpu0) / 1e6 / per_run)
+        solver.append((run.cpu_ns(solver=True) - solver0) / 1e6 / per_run)
     r["cpu_go"] = statistics.median(cpu)
+    r["cpu_go_solver"] = statistics.median(solver)
+    r["cpu_go_game"] = statistics.median(c - v for c, v in zip(cpu, solver))
     r["pixels_go"] = run.picture_pixels(since) / (per_run * GO_RUNS)
     r["rss_1000"] = run.rss_mb()
     return r
@@ -751,6 +765,11 @@ def main():
                           ("rss_1000", "resident memory after 1,000 GOs")):
             rows.append((name, tag, [cell(g[n].get(key), "MB", rlimit) for n in SIZES], fmt(mr, "MB"),
                          f"<= minimal + {EXTRA_RSS_MB[height]} MB"))
+        # The live solver's tables have a budget of their own (the solver rows).
+        solver_mb = {n: (bench.get(f"BM_SolverPositions/{n}/1") or {}).get("memory_mb") for n in SIZES}
+        rows.append(("  less the live solver's tables", tag,
+                     [cell(g[n]["rss_1000"] - solver_mb[n] if g[n].get("rss_1000") and solver_mb[n] else None, "MB",
+                           rlimit) for n in SIZES], fmt(mr, "MB"), f"<= minimal + {EXTRA_RSS_MB[height]} MB"))
         rows.append(("wake-ups in 10 s idle, sound off", tag, [cell(g[n].get("idle"), "n", 0) for n in SIZES],
                      fmt(m.get("idle"), "n"), "0"))
         sl = SPACE_TO_FRAME_MS.get(height)
@@ -758,6 +777,11 @@ def main():
                      f"< {sl} ms" if sl else "-"))
         rows.append(("CPU per GO, sound off", tag, [cell(g[n].get("cpu_go"), "ms", CPU_PER_GO_MS, 2) for n in SIZES],
                      "-", f"< {CPU_PER_GO_MS} ms"))
+        rows.append(("  of which the live solver's worker", tag,
+                     [cell(g[n].get("cpu_go_solver"), "ms", None, 2) for n in SIZES], "-", "-"))
+        rows.append(("  of which the game's own threads", tag,
+                     [cell(g[n].get("cpu_go_game"), "ms", GAME_CPU_PER_GO_MS, 2) for n in SIZES], "-",
+                     f"< {GAME_CPU_PER_GO_MS} ms beyond the minimal window's key (make bench's browser table)"))
         rows.append(("pixels sent per GO, sound off", tag, [cell(g[n].get("pixels_go"), "Mpx") for n in SIZES],
                      "-", f"window {fmt(float(height * height * 16 // 9), 'Mpx')}"))
 

@@ -221,6 +221,23 @@ TEST_F(PlayersBarTest, HiddenItLeavesTheWindowAsItWasAndPeeksBack) {
     EXPECT_TRUE(processEventsUntil([&] { return window()->height() == kHeight; }));
 }
 
+// What a hidden bar is given while nothing of it shows is there when it
+// peeks: the code and the light of the deal on the board, not of the first.
+TEST_F(PlayersBarTest, AHiddenBarPeeksWithTheLatestState) {
+    StubPlayersBar game(form);
+    game.state.hidden = true;
+    game.push();
+    game.state.dealCode = "52Z6EJYU6UHUW";
+    game.state.light = SolverLight::Lost;
+    game.push();
+    QMouseEvent rest(QEvent::MouseMove, QPointF(100, kHeight - 1), QPointF(100, kHeight - 1), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window(), &rest);
+    ASSERT_TRUE(processEventsUntil([&] { return bar()->isVisible(); }));
+    EXPECT_EQ(button("dealCode")->text(), QStringLiteral("52Z6EJYU6UHUW"));
+    EXPECT_EQ(lightText().toStdString(), playersBarLightText(game.state));
+}
+
 // Not one of the bar's widgets takes the focus, and a key pressed over it
 // still reaches the game.
 TEST_F(PlayersBarTest, TakesNoFocus) {
@@ -251,6 +268,49 @@ TEST_F(PlayersBarTest, ANullHandlerTakesTheBarAway) {
     EXPECT_EQ(bar(), nullptr);
     EXPECT_EQ(playersBarHeight(window()), 0);
     EXPECT_TRUE(processEventsUntil([&] { return window()->height() == kHeight; }));
+}
+
+// A bar pushed hidden before the window shows is made just after the
+// window's first whole picture (it would hold that picture back), and one
+// dropped meanwhile never is.
+TEST(PlayersBarBeforeTheFirstPictureTest, AHiddenBarIsMadeAfterIt) {
+    ProbeForm form;
+    form.setClientSize(632, 447);
+    QWidget* window = widgetOf(form);
+    const auto bar = [&] { return window->findChild<QWidget*>("playersBar"); };
+    StubPlayersBar game(form);
+    game.state.hidden = true;
+    game.push();
+    game.push();  // a newer state replaces the waiting one
+    EXPECT_EQ(bar(), nullptr);
+    form.showWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return bar() != nullptr; }));
+    EXPECT_GT(form.paints, 0);
+    EXPECT_EQ(playersBarHeight(window), 0);
+    EXPECT_EQ(window->findChildren<QWidget*>("playersBar").size(), 1);
+}
+
+TEST(PlayersBarBeforeTheFirstPictureTest, ABarDroppedBeforeItIsNeverMade) {
+    ProbeForm form;
+    form.setClientSize(632, 447);
+    QWidget* window = widgetOf(form);
+    {
+        StubPlayersBar game(form);
+        game.state.hidden = true;
+        game.push();
+    }
+    form.showWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return form.paints > 0; }));
+    processEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(window->findChild<QWidget*>("playersBar"), nullptr);
+}
+
+TEST(PlayersBarBeforeTheFirstPictureTest, AShownBarIsMadeAtOnce) {
+    ProbeForm form;
+    form.setClientSize(632, 447);
+    StubPlayersBar game(form);
+    game.push();
+    EXPECT_NE(widgetOf(form)->findChild<QWidget*>("playersBar"), nullptr);
 }
 
 }  // namespace

@@ -107,6 +107,22 @@ TEST(DesktopWindowTest, APaintCoversWhatChangedAndAnInvalidationTheWholeWindow) 
     EXPECT_EQ(log.regions.back(), QRegion(0, 0, 320, 200));
 }
 
+// Rendered when the window is made, the icon would hold the first picture
+// back: it is set just after it, and a later change at once.
+TEST(DesktopWindowTest, TheIconComesJustAfterTheFirstWholePicture) {
+    ProbeForm form;
+    form.setClientSize(320, 200);
+    form.setIconResource(":/icon.svg");
+    QWidget* window = widgetOf(form);
+    form.showWindow();
+    EXPECT_FALSE(window->testAttribute(Qt::WA_SetWindowIcon));
+    ASSERT_TRUE(processEventsUntil([&] { return window->testAttribute(Qt::WA_SetWindowIcon); }));
+    EXPECT_GT(form.paints, 0);
+    const qint64 first = window->windowIcon().cacheKey();
+    form.setIconResource(":/emblem.svg");
+    EXPECT_NE(window->windowIcon().cacheKey(), first);
+}
+
 // The desktop ticks timers through the window system's own, between events.
 TEST(TimerTest, SystemClockTicksBetweenEvents) {
     const bool wasManual = manualClock();

@@ -152,6 +152,14 @@ def run(a, artefacts):
                 b.click(*centres[c])
             settle(b)
             compare(check, b, work / "moved.png", dumps[2], artefacts, "moved")
+            # The canvas is sent only the rows that changed; the page at the
+            # same size again makes the whole screen afresh, which must be
+            # what those rows added up to.
+            shown = b.evaluate("document.getElementById('screen').toDataURL('image/png')")
+            b.evaluate("window.dispatchEvent(new Event('resize'))")
+            settle(b)
+            again = b.evaluate("document.getElementById('screen').toDataURL('image/png')")
+            check(shown == again, "the canvas kept by its changed rows is the screen made afresh")
             for c in WINNING_COLUMNS[2:]:
                 b.click(*centres[c])
             blink_over(b)
