@@ -509,6 +509,22 @@ struct TCanvas::Impl {
         }
         at.advanceTo(x2);
     }
+    // Copies device pixels [x1, x2) of row y from `from` (column x1 first),
+    // within the clip; only the pixels that differ are written.
+    void copyRow(int y, int x1, int x2, const Rgb32* from) {
+        Rgb32* line = bits + std::ptrdiff_t(y) * stride;
+        for (int i = 0; i < writableCount; ++i) {
+            const DeviceBox& k = writable[i];
+            if (y < k.y1 || y >= k.y2) continue;
+            const int a = std::max(x1, k.x1), b = std::min(x2, k.x2);
+            if (a >= b) continue;
+            Differing d{b, -1, 0};
+            writeDiffering(line, a, b, OwnPixels{from - x1}, d);
+            if (d.count == 0) continue;
+            written += d.count;
+            touch(d.lo, d.hi, y, y);
+        }
+    }
     // The pixels a copy wrote in a row: how many, and the first and last.
     struct Differing {
         int lo, hi;
