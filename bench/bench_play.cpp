@@ -106,8 +106,9 @@ std::vector<std::uint32_t> canvasCopy(const TJForm& game) {
 // The drawing a GO does once its deal is found (the board's frame, then the
 // dealt board), over deals taken in turn from consecutive GOs; the search
 // is left out (BM_GoTenThousandDeals has it). Beside it, over real GOs: the
-// device pixels the GO wrote and the pixels that differ after it. At zoom
-// 1 and at the players' fitted zoom.
+// device pixels the GO wrote and the pixels that differ after it, and the
+// memory of the pictures it copies. At zoom 1 and at the players' fitted
+// zoom.
 void BM_PlayGoDrawing(benchmark::State& state) {
     const int n = int(state.range(0));
     const int shapeArg = int(state.range(1));
@@ -138,6 +139,7 @@ void BM_PlayGoDrawing(benchmark::State& state) {
         game->drawBoardFrame();
         game->drawDealtBoard();
     }
+    state.counters["picture_kb"] = double(game->keptPictureBytes()) / 1024;
     state.counters["written_px"] = written / (2 * kGoBoards);
     state.counters["changed_px"] = changed / (2 * kGoBoards);
     const char* shapeName = shapeArg == kPyramids ? "pyramids" : shapeArg == kBlocks ? "blocks" : "cylinders";

@@ -290,6 +290,8 @@ public:
     void FormKeyDown(int key) override;
     void hideTransientMessages();
     void toggleZoom();  // key F: fitted, or one design pixel a window pixel
+    // The memory the kept pictures of the frame and the empty slots hold.
+    std::size_t keptPictureBytes() const;
 
 private:
     GameOptions options_;

@@ -9,6 +9,7 @@
 #include "platform/Canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -226,6 +227,17 @@ struct TCanvas::Impl {
         ty1 = std::min(ty1, y1);
         ty2 = std::max(ty2, y2 + 1);
     }
+    // touch() for device pixels [x1, x2] of row y, inside the canvas: a
+    // shape's rows mostly fall in tiles its rows above have marked.
+    void touchRow(int x1, int x2, int y) {
+        const bool marked = this->marked.at == clock && (y >> kTileShift) == this->marked.row &&
+                            (x1 >> kTileShift) >= this->marked.from && (x2 >> kTileShift) <= this->marked.to;
+        if (!marked || taking || tx1 >= tx2) return touch(x1, x2, y, y);
+        tx1 = std::min(tx1, x1);
+        tx2 = std::max(tx2, x2 + 1);
+        ty1 = std::min(ty1, y);
+        ty2 = std::max(ty2, y + 1);
+    }
     // Tells the owner that an operation ran, and notes what it wrote, in
     // client pixels.
     void changed() {
@@ -307,21 +319,41 @@ struct TCanvas::Impl {
         // Once in four billion operations: every picture is taken anew.
         std::fill(tileClock.begin(), tileClock.end(), 0);
         clock = 1;
+        marked.at = 0;
         ++pictureOfCanvas;
     }
     void makeTiles() {
         tilesW = (devW + (1 << kTileShift) - 1) >> kTileShift;
         const int tilesH = (devH + (1 << kTileShift) - 1) >> kTileShift;
         tileClock.assign(std::size_t(tilesW) * std::size_t(tilesH), clock);
+        dirtySpans.reserve(std::size_t(tilesW / 2 + 1));
+        marked.at = 0;
         ++pictureOfCanvas;
     }
+    // The tiles of one tile row that the operation under way has marked:
+    // a shape writes row after row of the same few tiles, sixteen rows a
+    // tile.
+    struct MarkedTiles {
+        std::uint32_t at = 0;  // the clock they were marked at; 0 for none
+        int row = 0, from = 0, to = -1;
+    } marked;
     void markTiles(int x1, int x2, int y1, int y2) {
         x1 = std::max(x1, 0), y1 = std::max(y1, 0);
         x2 = std::min(x2, devW - 1), y2 = std::min(y2, devH - 1);
         if (tileClock.empty() || x1 > x2 || y1 > y2) return;
-        for (int ty = y1 >> kTileShift; ty <= y2 >> kTileShift; ++ty) {
+        const int from = x1 >> kTileShift, to = x2 >> kTileShift;
+        const int top = y1 >> kTileShift, bottom = y2 >> kTileShift;
+        const bool sameRow = marked.at == clock && top == bottom && top == marked.row;
+        if (sameRow && from >= marked.from && to <= marked.to) return;
+        for (int ty = top; ty <= bottom; ++ty) {
             std::uint32_t* tiles = &tileClock[std::size_t(ty) * std::size_t(tilesW)];
-            std::fill(tiles + (x1 >> kTileShift), tiles + (x2 >> kTileShift) + 1, clock);
+            std::fill(tiles + from, tiles + to + 1, clock);
+        }
+        if (sameRow && from <= marked.to + 1 && to >= marked.from - 1) {
+            marked.from = std::min(marked.from, from);
+            marked.to = std::max(marked.to, to);
+        } else {
+            marked = MarkedTiles{clock, bottom, from, to};
         }
     }
     void setAreaAlpha(const DeviceBox& k, bool opaqueAgain) {
@@ -360,12 +392,22 @@ struct TCanvas::Impl {
         wx1 = wy1 = 0;
         wx2 = devW, wy2 = devH;
     }
+    // The columns of a band of tile rows that a picture copied in rewrites:
+    // its tiles drawn over since it was last copied in whole.
+    struct DirtySpan {
+        int from, to;
+    };
+    std::vector<DirtySpan> dirtySpans;  // made with the tiles
     // The dirty tiles of `picture` copied in, leaving out the pixels that
     // `over` holds (it is copied in next).
     void copyPicture(TPicture& picture, const TPicture* over) {
+        // Copied in with the same picture over it as last time, which has
+        // not been copied since: what they both wrote then is as it was.
+        const bool asBefore = over != nullptr && picture.coveredBy_ == over && over->shown_ &&
+                              picture.coveredAt_ == over->shownAt_;
         const auto dirty = [&](int tileRow, int tileColumn) {
-            return !picture.shown_ ||
-                   tileClock[std::size_t(tileRow) * std::size_t(tilesW) + std::size_t(tileColumn)] > picture.shownAt_;
+            const std::uint32_t at = tileClock[std::size_t(tileRow) * std::size_t(tilesW) + std::size_t(tileColumn)];
+            return !picture.shown_ || (at > picture.shownAt_ && !(asBefore && at == picture.coveredAt_));
         };
         const std::vector<TPicture::Run>& runs = picture.runs_;
         const int firstTile = picture.deviceLeft_ >> kTileShift;
@@ -377,6 +419,7 @@ struct TCanvas::Impl {
             while (end < runs.size() && (runs[end].y >> kTileShift) == band) ++end;
             // A paint of damage copies a few small boxes of it.
             const bool meetsClip = (band + 1) << kTileShift > wy1 && band << kTileShift < wy2;
+            dirtySpans.clear();
             for (int tile = std::max(firstTile, wx1 >> kTileShift); meetsClip && tile <= lastTile && tile << kTileShift < wx2;) {
                 if (!dirty(band, tile)) {
                     ++tile;
@@ -384,70 +427,152 @@ struct TCanvas::Impl {
                 }
                 int past = tile + 1;
                 while (past <= lastTile && dirty(band, past)) ++past;
-                const int x1 = tile << kTileShift, x2 = past << kTileShift;
-                for (std::size_t r = i; r < end; ++r) {
-                    const TPicture::Run& run = runs[r];
-                    const int a = std::max(x1, run.x), b = std::min(x2, run.x + run.length);
-                    if (a < b) copyRowAround(run.y, a, b, picture.pixels_.data() + run.offset + (a - run.x), over);
-                }
+                dirtySpans.push_back(DirtySpan{tile << kTileShift, past << kTileShift});
                 tile = past;
             }
+            if (!dirtySpans.empty())
+                for (std::size_t r = i; r < end; ++r) copyRunAround(picture, runs[r], over);
             i = end;
         }
         if (!clipOn) {
             picture.shown_ = true;
             picture.shownAt_ = clock;
+            picture.coveredBy_ = nullptr;
         }
     }
-    // copyRow for the pixels of [x1, x2) that `over` does not hold.
-    void copyRowAround(int y, int x1, int x2, const Rgb32* from, const TPicture* over) {
-        if (over == nullptr || y < over->deviceTop_ || y >= over->deviceBottom_ || x2 <= over->deviceLeft_ ||
-            x1 >= over->deviceRight_)
-            return copyRow(y, x1, x2, from);
-        const std::vector<TPicture::Run>& runs = over->runs_;
-        auto r = std::lower_bound(runs.begin(), runs.end(), y,
-                                  [](const TPicture::Run& run, int row) { return run.y < row; });
-        int x = x1;
-        for (; r != runs.end() && r->y == y && x < x2; ++r) {
-            if (r->x + r->length <= x) continue;
-            if (r->x > x) copyRow(y, x, std::min(x2, r->x), from + (x - x1));
-            x = std::max(x, r->x + r->length);
+    // Where a run's pieces are, walked from left to right.
+    struct PieceCursor {
+        const TPicture::Piece* piece;
+        const TPicture::Piece* last;  // the run's
+        const std::uint32_t* pixels;
+        int start;  // the column of *piece's first pixel
+        int length() const { return int(piece->length & ~TPicture::Piece::kPixels); }
+        void advanceTo(int x) {
+            while (piece != last && start + length() <= x) {
+                start += length();
+                ++piece;
+            }
         }
-        if (x < x2) copyRow(y, x, x2, from + (x - x1));
+    };
+    // The run's pixels in the dirty spans that `over` does not hold.
+    void copyRunAround(const TPicture& picture, const TPicture::Run& run, const TPicture* over) {
+        const TPicture::Run* o = nullptr;
+        const TPicture::Run* oEnd = nullptr;
+        if (over != nullptr && run.y >= over->deviceTop_ && run.y < over->deviceBottom_) {
+            const std::vector<TPicture::Run>& runs = over->runs_;
+            const auto row = std::equal_range(runs.begin(), runs.end(), TPicture::Run{run.y, 0, 0, 0, 0},
+                                              [](const TPicture::Run& a, const TPicture::Run& b) { return a.y < b.y; });
+            o = runs.data() + (row.first - runs.begin());
+            oEnd = runs.data() + (row.second - runs.begin());
+        }
+        const TPicture::Piece* first = picture.pieces_.data() + run.firstPiece;
+        PieceCursor at{first, first + run.pieceCount - 1, picture.pixels_.data(), run.x};
+        for (const DirtySpan& span : dirtySpans) {
+            const int a = std::max(span.from, run.x), b = std::min(span.to, run.x + run.length);
+            for (int x = a; x < b;) {
+                while (o != oEnd && o->x + o->length <= x) ++o;
+                if (o == oEnd || o->x >= b) {
+                    copyPieces(at, run.y, x, b);
+                    break;
+                }
+                if (o->x > x) copyPieces(at, run.y, x, o->x);
+                x = o->x + o->length;
+            }
+        }
     }
-    // Copies device pixels [x1, x2) of row y from `from`, within the clip;
-    // only the pixels that differ are written (a tile written over holds
-    // mostly what the picture has there already).
+    // Copies device pixels [x1, x2) of row y from the pieces, within the
+    // clip; only the pixels that differ are written (a tile written over
+    // holds mostly what the picture has there already).
+    void copyPieces(PieceCursor& at, int y, int x1, int x2) {
+        Rgb32* line = bits + std::ptrdiff_t(y) * stride;
+        for (int i = 0; i < writableCount; ++i) {
+            const DeviceBox& k = writable[i];
+            if (y < k.y1 || y >= k.y2) continue;
+            const int end = std::min(x2, k.x2);
+            int x = std::max(x1, k.x1);
+            if (x >= end) continue;
+            PieceCursor p = at;
+            p.advanceTo(x);
+            Differing d{end, -1, 0};
+            while (x < end) {
+                const int stop = std::min(end, p.start + p.length());
+                if ((p.piece->length & TPicture::Piece::kPixels) == 0)
+                    writeDiffering(line, x, stop, OneColour{p.piece->value}, d);
+                else
+                    writeDiffering(line, x, stop, OwnPixels{p.pixels + p.piece->value - p.start}, d);
+                x = stop;
+                p.advanceTo(x);
+            }
+            if (d.count == 0) continue;
+            written += d.count;
+            touch(d.lo, d.hi, y, y);
+        }
+        at.advanceTo(x2);
+    }
+    // Copies device pixels [x1, x2) of row y from `from` (column x1 first),
+    // within the clip; only the pixels that differ are written.
     void copyRow(int y, int x1, int x2, const Rgb32* from) {
         Rgb32* line = bits + std::ptrdiff_t(y) * stride;
         for (int i = 0; i < writableCount; ++i) {
             const DeviceBox& k = writable[i];
             if (y < k.y1 || y >= k.y2) continue;
-            const int b = std::min(x2, k.x2);
-            int lo = b, hi = -1;
-            std::uint64_t n = 0;
-            for (int x = std::max(x1, k.x1); x < b;) {
-                // Eight pixels at a time while they agree.
-                if (x + 8 <= b) {
-                    Rgb32 differ = 0;
-                    for (int j = 0; j < 8; ++j) differ |= line[x + j] ^ from[x + j - x1];
-                    if (differ == 0) {
-                        x += 8;
-                        continue;
-                    }
-                }
-                for (const int end = std::min(b, x + 8); x < end; ++x) {
-                    const Rgb32 v = from[x - x1];
-                    if (line[x] == v) continue;
-                    line[x] = v;
-                    ++n;
-                    lo = std::min(lo, x);
-                    hi = x;
-                }
+            const int a = std::max(x1, k.x1), b = std::min(x2, k.x2);
+            if (a >= b) continue;
+            Differing d{b, -1, 0};
+            writeDiffering(line, a, b, OwnPixels{from - x1}, d);
+            if (d.count == 0) continue;
+            written += d.count;
+            touch(d.lo, d.hi, y, y);
+        }
+    }
+    // The pixels a copy wrote in a row: how many, and the first and last.
+    struct Differing {
+        int lo, hi;
+        std::uint64_t count;
+    };
+    // What a piece holds at column x, one pixel or two.
+    static std::uint64_t twoPixels(const Rgb32* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    struct OneColour {
+        Rgb32 colour;
+        Rgb32 operator()(int) const { return colour; }
+        std::uint64_t two(int) const { return colour | std::uint64_t(colour) << 32; }
+    };
+    struct OwnPixels {
+        const Rgb32* from;  // indexed by column
+        Rgb32 operator()(int x) const { return from[x]; }
+        std::uint64_t two(int x) const { return twoPixels(from + x); }
+    };
+    // Writes `pixel(x)` over line[x1, x2) where it differs: eight at a time
+    // while they agree, the eight whole when any differs.
+    template <class Pixel>
+    static void writeDiffering(Rgb32* line, int x1, int x2, Pixel pixel, Differing& d) {
+        int x = x1;
+        for (; x + 8 <= x2; x += 8) {
+            std::uint64_t differ = 0;
+            for (int j = 0; j < 8; j += 2) differ |= twoPixels(line + x + j) ^ pixel.two(x + j);
+            if (differ == 0) continue;
+            unsigned mask = 0, count = 0;
+            for (int j = 0; j < 8; ++j) {
+                const bool differs = line[x + j] != pixel(x + j);
+                mask |= unsigned(differs) << j;
+                count += unsigned(differs);
             }
-            if (n == 0) continue;
-            written += n;
-            touch(lo, hi, y, y);
+            for (int j = 0; j < 8; ++j) line[x + j] = pixel(x + j);
+            d.count += count;
+            d.lo = std::min(d.lo, x + std::countr_zero(mask));
+            d.hi = std::max(d.hi, x + 31 - std::countl_zero(mask));
+        }
+        for (; x < x2; ++x) {
+            const Rgb32 v = pixel(x);
+            if (line[x] == v) continue;
+            line[x] = v;
+            ++d.count;
+            d.lo = std::min(d.lo, x);
+            d.hi = std::max(d.hi, x);
         }
     }
 
@@ -576,7 +701,7 @@ struct TCanvas::Impl {
             if (a > b) continue;
             std::fill_n(line + a, b - a + 1, c);
             written += std::uint64_t(b - a + 1);
-            touch(a, b, y, y);
+            touchRow(a, b, y);
         }
     }
     // Device pixels [x1, x2] x [y1, y2] in one colour: in each writable box
@@ -1156,8 +1281,12 @@ void TCanvas::FloodFill(int x, int y, TColor borderColour) {
         maxY = std::max(maxY, py);
         for (int ny : {py - 1, py + 1}) {
             if (ny < 0 || ny >= h) continue;
+            // A seed where each open stretch of the row starts.
+            bool wasOpen = false;
             for (int i = left; i <= right; ++i) {
-                if (open(i, ny) && (i == left || !open(i - 1, ny))) d.seeds.push_back(Point(i, ny));
+                const bool isOpen = open(i, ny);
+                if (isOpen && !wasOpen) d.seeds.push_back(Point(i, ny));
+                wasOpen = isOpen;
             }
         }
         d.brushRow(left, right, py, Brush);
@@ -1336,9 +1465,68 @@ void TPicture::clear() {
     if (pendingOn_ != nullptr) pendingOn_->writePendingPicture();
     // The room stays: the same picture is taken again after a change.
     runs_.clear();
+    pieces_.clear();
     pixels_.clear();
     box_ = TRect{};
+    coveredBy_ = nullptr;
     made_ = shown_ = false;
+}
+
+std::size_t TPicture::bytes() const {
+    return runs_.capacity() * sizeof(Run) + pieces_.capacity() * sizeof(Piece) +
+           pixels_.capacity() * sizeof(std::uint32_t);
+}
+
+// A frame or a set of slots is a few colours in long rows: a stretch of one
+// colour this long or longer is kept as its colour, shorter ones as pixels.
+void TPicture::takeRun(int y, int x1, int x2, const std::uint32_t* line) {
+    constexpr int kLongStretch = 8;
+    const std::size_t first = pieces_.size();
+    for (int x = x1; x < x2;) {
+        int end = x + 1;
+        while (end < x2 && line[end] == line[x]) ++end;
+        if (end - x >= kLongStretch) {
+            pieces_.push_back(Piece{std::uint32_t(end - x), line[x]});
+        } else if (pieces_.size() > first && (pieces_.back().length & Piece::kPixels) != 0) {
+            pieces_.back().length += std::uint32_t(end - x);
+            pixels_.insert(pixels_.end(), line + x, line + end);
+        } else {
+            pieces_.push_back(Piece{Piece::kPixels | std::uint32_t(end - x), std::uint32_t(pixels_.size())});
+            pixels_.insert(pixels_.end(), line + x, line + end);
+        }
+        x = end;
+    }
+    runs_.push_back(Run{y, x1, x2 - x1, std::uint32_t(first), std::uint32_t(pieces_.size() - first)});
+}
+
+// The run just taken, when the row above has the same one, shares its
+// pieces: the sides of a frame repeat row after row.
+void TPicture::shareRunAbove(std::size_t rowAbove, std::size_t row) {
+    Run& run = runs_.back();
+    const Run* above = nullptr;
+    for (std::size_t r = rowAbove; r < row && runs_[r].x <= run.x; ++r)
+        if (runs_[r].x == run.x && runs_[r].length == run.length && runs_[r].pieceCount == run.pieceCount) above = &runs_[r];
+    if (above == nullptr) return;
+    const Piece* mine = pieces_.data() + run.firstPiece;
+    const Piece* theirs = pieces_.data() + above->firstPiece;
+    for (std::uint32_t i = 0; i < run.pieceCount; ++i) {
+        const std::uint32_t length = mine[i].length;
+        if (length != theirs[i].length) return;
+        if ((length & Piece::kPixels) == 0 ? mine[i].value != theirs[i].value
+                                           : !std::equal(pixels_.begin() + mine[i].value,
+                                                         pixels_.begin() + mine[i].value + (length & ~Piece::kPixels),
+                                                         pixels_.begin() + theirs[i].value))
+            return;
+    }
+    // Its pixels, if any, are the last taken, from its first piece of pixels on.
+    for (std::uint32_t i = 0; i < run.pieceCount; ++i) {
+        if ((mine[i].length & Piece::kPixels) != 0) {
+            pixels_.resize(mine[i].value);
+            break;
+        }
+    }
+    pieces_.resize(run.firstPiece);
+    run.firstPiece = above->firstPiece;
 }
 
 bool TPicture::covers(const TPicture& inner) const {
@@ -1380,6 +1568,7 @@ bool TCanvas::EndPicture(TPicture& picture) {
     const Impl::DeviceBox& t = d.taken;
     const bool inside = t.empty() || (t.x1 >= k.x1 && t.y1 >= k.y1 && t.x2 <= k.x2 && t.y2 <= k.y2);
     if (!d.takingSpoiled && inside) {
+        std::size_t rowAbove = 0, row = 0;  // where the runs of the row above, and of this one, start
         for (int y = k.y1; y < k.y2; ++y) {
             const Rgb32* line = d.store.data() + std::size_t(y) * std::size_t(d.devW);
             for (int x = k.x1; x < k.x2;) {
@@ -1389,11 +1578,16 @@ bool TCanvas::EndPicture(TPicture& picture) {
                 }
                 int end = x;
                 while (end < k.x2 && (line[end] >> 24) != 0) ++end;
-                picture.runs_.push_back(TPicture::Run{y, x, end - x, std::uint32_t(picture.pixels_.size())});
-                picture.pixels_.insert(picture.pixels_.end(), line + x, line + end);
+                picture.takeRun(y, x, end, line);
+                picture.shareRunAbove(rowAbove, row);
                 x = end;
             }
+            rowAbove = row;
+            row = picture.runs_.size();
         }
+        picture.runs_.shrink_to_fit();
+        picture.pieces_.shrink_to_fit();
+        picture.pixels_.shrink_to_fit();
         picture.deviceLeft_ = t.x1, picture.deviceRight_ = t.x2;
         picture.deviceTop_ = t.y1, picture.deviceBottom_ = t.y2;
         picture.box_ = d.clientBox(t);
@@ -1424,6 +1618,8 @@ bool TCanvas::DrawPicture(TPicture& picture) {
         d.tick();
         d.copyPicture(picture, nullptr);
         d.markTiles(picture.deviceLeft_, picture.deviceRight_ - 1, picture.deviceTop_, picture.deviceBottom_ - 1);
+        under->coveredBy_ = &picture;
+        under->coveredAt_ = picture.shownAt_;
     } else if (!d.clipOn && !d.taking) {
         // Written when something comes next; the change is its box.
         d.pendingPicture = &picture;

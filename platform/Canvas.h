@@ -4,6 +4,7 @@
 // at once and tells the owning window where (it shows that part); nothing is
 // anti-aliased, so colours are exact and flood fills stop where they must.
 // Text is written into the pixels by the front end (platform/FrontEnd.h).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,20 +48,36 @@ public:
     // Whether it holds every pixel of the canvas within one device pixel of
     // what `inner` holds.
     bool covers(const TPicture& inner) const;
+    // The memory it holds.
+    std::size_t bytes() const;
 
 private:
     friend class TCanvas;
+    // The pixels written, row by row, as runs of pieces: a stretch in one
+    // colour, or (kPixels in its length) pixels of their own.
+    struct Piece {
+        static constexpr std::uint32_t kPixels = 0x80000000u;
+        std::uint32_t length;
+        std::uint32_t value;  // the colour, or where in pixels_ the stretch starts
+    };
     struct Run {
         std::int32_t y, x, length;
-        std::uint32_t offset;  // into pixels_
+        std::uint32_t firstPiece, pieceCount;  // a row repeated shares the pieces of the one above
     };
     std::vector<Run> runs_;  // by row, then column: the pixels written
+    std::vector<Piece> pieces_;
     std::vector<std::uint32_t> pixels_;
+    void takeRun(int y, int x1, int x2, const std::uint32_t* line);
+    void shareRunAbove(std::size_t rowAbove, std::size_t row);
     TRect box_{};
     int deviceTop_ = 0, deviceBottom_ = 0;  // the rows runs_ spans, [top, bottom)
     int deviceLeft_ = 0, deviceRight_ = 0;  // and the columns
     std::uint64_t canvasPicture_ = 0;       // which picture of the canvas it was taken on
     std::uint32_t shownAt_ = 0;             // the canvas's clock when last copied in whole
+    // The picture last copied in straight over it, with it, and that one's
+    // clock then: the tiles written at that tick hold the two as copied.
+    const TPicture* coveredBy_ = nullptr;
+    std::uint32_t coveredAt_ = 0;
     bool shown_ = false;
     bool made_ = false;
     TCanvas* pendingOn_ = nullptr;  // the canvas that is to write it yet

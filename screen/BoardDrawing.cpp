@@ -208,6 +208,10 @@ void TJForm::drawBaseOutlines() {
         keptBaseSlots_.picture.clear();
 }
 
+std::size_t TJForm::keptPictureBytes() const {
+    return keptFrame_.picture.bytes() + keptBaseSlots_.picture.bytes();
+}
+
 // Whether the flood fills of the empty slots start inside r.
 bool TJForm::fillsStartIn(const platform::TRect& r) const {
     for (int s = 0; s < board.gameSize; ++s) {

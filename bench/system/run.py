@@ -828,6 +828,13 @@ def main():
                                  verdict(ratio, GO_WRITTEN_RATIO))
                 rows.append((f"GO pixels written / changed, {name}{zoom}", f"{height}p", cells, "-",
                              f"<= {GO_WRITTEN_RATIO:g} x"))
+            # The frame's and the slots' pictures the GO copies, the largest of the shapes.
+            cells = []
+            for n in SIZES:
+                kb = [v["picture_kb"] for v in (bench.get(f"BM_PlayGoDrawing/{n}/{s}/{height}/{fitted}")
+                                               for s in (0, 1, 2)) if v and "picture_kb" in v]
+                cells.append(f"{max(kb) / 1024:.2f} MB" if kb else "n/a")
+            rows.append((f"kept pictures' memory{zoom}", f"{height}p", cells, "-", "-"))
     for height in (1080, 2160):
         for shape, name in ((0, "pyramids"), (1, "blocks"), (2, "cylinders")):
             vals = [bench.get(f"BM_PlayFullPaint/{n}/{shape}/{height}") for n in SIZES]

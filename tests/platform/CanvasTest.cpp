@@ -721,7 +721,7 @@ void scribble(TCanvas& c, int seed) {
 class CanvasPictureTest : public CanvasTest {};
 
 TEST_F(CanvasPictureTest, CopiedPictureIsTheDrawingAgain) {
-    for (const double dpr : {1.0, 1.5, 2.0}) {
+    for (const double dpr : {1.0, 1.5, 2.0, 4.6875}) {
         SCOPED_TRACE(dpr);
         clear(200, 120, dpr);
         TCanvas drawn;
@@ -883,6 +883,83 @@ TEST_F(CanvasPictureTest, PictureOverAPictureIsBothRunsInTurn) {
         scribble(drawn, 5);
     }  // a picture that goes is written first
     EXPECT_EQ(pixelsOf(canvas), pixelsOf(drawn));
+}
+
+// The frame copied in again under the same slots skips what the two wrote
+// last time; whatever came between, alone, clipped or drawn over, it still
+// shows both runs in turn.
+TEST_F(CanvasPictureTest, PairCopiedAgainAfterAnythingBetweenIsBothRuns) {
+    for (const double dpr : {1.0, 4.6875}) {
+        SCOPED_TRACE(dpr);
+        clear(200, 120, dpr);
+        TCanvas drawn;
+        drawn.setSize(200, 120, dpr);
+        drawn.Brush = TBrush{kPaper, BrushStyle::Solid};
+        drawn.Pen.style = PenStyle::Clear;
+        drawn.Rectangle(0, 0, 200, 120);
+        TPicture frame, slots;
+        ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
+        frameLikeRun(canvas);
+        ASSERT_TRUE(canvas.EndPicture(frame));
+        ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
+        slotsLikeRun(canvas);
+        ASSERT_TRUE(canvas.EndPicture(slots));
+        frameLikeRun(drawn);
+        slotsLikeRun(drawn);
+        std::function<void(TCanvas&)> slotsRun = slotsLikeRun;
+        const auto both = [&] {
+            ASSERT_TRUE(canvas.DrawPicture(frame));
+            ASSERT_TRUE(canvas.DrawPicture(slots));
+            frameLikeRun(drawn);
+            slotsRun(drawn);
+        };
+        struct Between {
+            const char* name;
+            std::function<void()> run;
+        };
+        const Between betweens[] = {
+            {"nothing", [] {}},
+            {"the frame alone", [&] {
+                 ASSERT_TRUE(canvas.DrawPicture(frame));
+                 canvas.Pixel(0, 0);
+                 frameLikeRun(drawn);
+             }},
+            {"the slots alone", [&] {
+                 ASSERT_TRUE(canvas.DrawPicture(slots));
+                 canvas.Pixel(0, 0);
+                 slotsRun(drawn);
+             }},
+            {"the frame alone, clipped", [&] {
+                 for (TCanvas* c : {&canvas, &drawn}) c->setClip(40, 30, 110, 80);
+                 ASSERT_TRUE(canvas.DrawPicture(frame));
+                 frameLikeRun(drawn);
+                 for (TCanvas* c : {&canvas, &drawn}) c->clearClip();
+             }},
+            {"a drawing over the slots", [&] {
+                 for (TCanvas* c : {&canvas, &drawn}) scribble(*c, 2);
+             }},
+            {"the slots taken again, smaller", [&] {
+                 slotsRun = [](TCanvas& c) {
+                     c.Pen = TPen{clSilver, 1, PenStyle::Solid};
+                     c.Brush = TBrush{clWhite, BrushStyle::Solid};
+                     c.Ellipse(60, 50, 90, 70);
+                 };
+                 ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
+                 slotsRun(canvas);
+                 ASSERT_TRUE(canvas.EndPicture(slots));
+                 slotsRun(drawn);
+             }},
+        };
+        for (const Between& between : betweens) {
+            SCOPED_TRACE(between.name);
+            both();
+            between.run();
+            both();
+            EXPECT_EQ(pixelsOf(canvas), pixelsOf(drawn));
+            both();
+            EXPECT_EQ(pixelsOf(canvas), pixelsOf(drawn));
+        }
+    }
 }
 
 }  // namespace
