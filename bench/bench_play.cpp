@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/QuorvelUnit.h"
@@ -63,9 +64,7 @@ std::unique_ptr<TJForm> dealtGame(int n, int screenHeight, bool fitted = false) 
 }
 
 void label(benchmark::State& state, int n, int screenHeight, const char* what) {
-    char text[64];
-    std::snprintf(text, sizeof text, "N=%d %dp %s", n, screenHeight, what);
-    state.SetLabel(text);
+    state.SetLabel("N=" + std::to_string(n) + " " + std::to_string(screenHeight) + "p " + what);
 }
 
 void drainAnimation(TJForm& game) {

@@ -23,9 +23,11 @@ constexpr const char* kPlayerSection = "Player";
 constexpr const char* kZoomKey = "zoom";
 constexpr const char* kBarKey = "bar";
 
-// "curr53" is value 3 of savedCurr of size 5.
+// "curr53" is value 3 of savedCurr of size 5. Room for any int the
+// compiler can see passed, though sizes and indexes are one digit each.
+constexpr int kRecordKeyLength = 32;
 void recordKey(char* out, const char* prefix, int size, int index) {
-    std::snprintf(out, 8, "%s%d%d", prefix, size, index);
+    std::snprintf(out, kRecordKeyLength, "%s%d%d", prefix, size, index);
 }
 
 // The file beside the program when the game writes elsewhere, then the one
@@ -46,7 +48,7 @@ struct SettingsReader {
 
 void readRecord(const SettingsReader& ini, const char* prefix, int size, std::int32_t* record,
                 const std::int32_t* defaults) {
-    char key[8];
+    char key[kRecordKeyLength];
     for (int i = 0; i < kRecordLength; ++i) {
         recordKey(key, prefix, size, i);
         record[i] = ini.integer(key, defaults[i]);
@@ -54,7 +56,7 @@ void readRecord(const SettingsReader& ini, const char* prefix, int size, std::in
 }
 
 void writeRecord(platform::TIniFile& ini, const char* prefix, int size, const std::int32_t* record) {
-    char key[8];
+    char key[kRecordKeyLength];
     for (int i = 0; i < kRecordLength; ++i) {
         recordKey(key, prefix, size, i);
         ini.WriteInteger(kSection, key, record[i]);

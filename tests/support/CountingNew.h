@@ -33,6 +33,13 @@ public:
 
 }  // namespace quorvel::test
 
+// These replacements pair malloc with free themselves; an optimised build
+// inlines both into the caller and GCC then takes free after a new
+// expression for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t n) { return quorvel::test::allocate(n); }
 void* operator new[](std::size_t n) { return quorvel::test::allocate(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
