@@ -67,6 +67,18 @@ SCREENS = ((1920, 1080), (3840, 2160))
 WAVES = ("lifeis", "snapto", "select", "unselect", "move", "missbase", "solved", "sweep", "next")
 MB = 1024 * 1024
 
+# The figures these rows had on this kind of machine before the GO drawing
+# was reworked (pictures drawn once per layout, label repaints without
+# FormPaint, the search stepping back by copies), printed beside today's.
+BEFORE = {
+    ("CPU per GO, sound off", "1080p"): "N=5: 2.6 ms beyond the minimal window's key",
+    ("resident memory 5 s after start", "2160p"): "97.0 MB, minimal 58.5 MB",
+    ("full paint, cylinders", "1080p"): "3.5 ms",
+    ("full paint, cylinders", "2160p"): "6.7-7.0 ms",
+    ("true worst GO, first 1,000,000 deals (re-timed)", "any"): "0.8-1.2 ms",
+    ("pixels sent per GO, sound off", "1080p"): "24k px changed per GO",
+}
+
 # Budgets: extra memory over the minimal program's, per screen height.
 EXTRA_RSS_MB = {1080: 10, 2160: 35}
 FIRST_FRAME_RATIO = 1.3
@@ -855,8 +867,8 @@ def main():
             vals = [bench.get(f"{case}/{n}/{height}") for n in SIZES]
             rows.append((name, f"{height}p", [fmt(v["real_ms"] if v else None, "us") for v in vals], "-", "-"))
 
-    header = ("figure", "screen", "N=3", "N=4", "N=5", "minimal", "budget")
-    table = [header] + [(f, s, *c, m, b) for f, s, c, m, b in rows]
+    header = ("figure", "screen", "N=3", "N=4", "N=5", "minimal", "budget", "before")
+    table = [header] + [(f, s, *c, m, b, BEFORE.get((f, s), "")) for f, s, c, m, b in rows]
     widths = [max(len(r[i]) for r in table) for i in range(len(header))]
     lines = []
     for i, r in enumerate(table):

@@ -53,6 +53,12 @@ WIDTH, HEIGHT = 1920, 1080
 # The browser's budget: its CPU per GO beyond the one-canvas page's key,
 # against the desktop's beyond the minimal window's.
 BROWSER_RATIO = 2.0
+# What these rows were on this kind of machine before the page sent only
+# the rows that changed and the GO drawing was reworked.
+BEFORE = {
+    "browser CPU per GO, all its processes": "about 9.5 ms",
+    "browser / desktop, beyond their yardsticks": "3.6 x",
+}
 # What a page still does after its last answer (the compositor's frames).
 AFTER_S = 0.3
 # The start screen blinks for 2 s after the first frame.
@@ -300,8 +306,8 @@ def table(web, desk, sizes, base=None):
     for tag, figures in pages:
         cells = [ratio_cell(beyond(figures.get(n), canvas), beyond(desk.get(n), minimal)) for n in sizes]
         rows.append((f"browser / desktop, beyond their yardsticks{tag}", cells, "-", f"<= {BROWSER_RATIO:g} x"))
-    header = ("figure", *[f"N={n}" for n in sizes], "yardstick", "budget")
-    lines = [header] + [(f, *c, y, b) for f, c, y, b in rows]
+    header = ("figure", *[f"N={n}" for n in sizes], "yardstick", "budget", "before")
+    lines = [header] + [(f, *c, y, b, BEFORE.get(f, "")) for f, c, y, b in rows]
     widths = [max(len(r[i]) for r in lines) for i in range(len(header))]
     out = []
     for i, r in enumerate(lines):
