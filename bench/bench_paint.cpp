@@ -13,24 +13,26 @@ namespace {
 
 using namespace quorvel;
 
-TJForm& midGameWindow() {
-    static std::unique_ptr<TJForm> form;
-    if (form) return *form;
+// Made afresh for each run of the case: a window kept alive would stay the
+// first window, whose zoom every later window takes, and the other cases'
+// windows at the fitted zoom would then be shown at zoom 1.
+std::unique_ptr<TJForm> midGameWindow() {
     test::startHeadless();
     test::recordSoundsAndMessages();
     platform::setScreenSize(1920, 1080);
-    form = std::make_unique<TJForm>(GameOptions{});
+    auto form = std::make_unique<TJForm>(GameOptions{});
     form->soundOn = 0;
     form->headlessResize(1920, 1080 - platform::TForm::kFrameHeight, platform::WindowState::Maximized);
     form->changeGameSize(5);
     form->newDeal();
     form->play.moveUpAllFree();  // sound off: the data moves on at once
     form->Timer1.setEnabled(false);
-    return *form;
+    return form;
 }
 
 void BM_FullRepaint(benchmark::State& state) {
-    TJForm& form = midGameWindow();
+    const std::unique_ptr<TJForm> window = midGameWindow();
+    TJForm& form = *window;
     form.shape = static_cast<std::uint8_t>(state.range(0));
     form.spotsOn = 1;
     form.hintsOn = 1;

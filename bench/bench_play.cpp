@@ -114,6 +114,12 @@ void BM_PlayGoDrawing(benchmark::State& state) {
     const int screenHeight = int(state.range(2));
     const bool fitted = state.range(3) != 0;
     auto game = dealtGame(n, screenHeight, fitted);
+    if (fitted && game->zoom() == 1.0) {
+        // Measured at zoom 1, the row would pass for the fitted figure.
+        platform::setZoom(platform::kZoomOne);
+        state.SkipWithError("the window never took the fitted zoom");
+        return;
+    }
     game->shape = static_cast<std::uint8_t>(shapeArg);
     game->spotsOn = 1;
     game->hintsOn = 1;
