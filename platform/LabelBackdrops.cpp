@@ -111,13 +111,16 @@ void TLabelBackdrops::stamp(const TCanvas& canvas) {
     for (Place& p : places_) {
         if (!p.keptNow) continue;
         const TDeviceBox& d = p.device;
+        const int width = d.width();
         for (int y = d.y1; y < d.y2; ++y) {
-            const std::uint32_t* row = px.bits + std::size_t(y) * std::size_t(px.stride);
-            const std::size_t first = std::size_t(y - d.y1) * std::size_t(d.width());
-            for (int x = d.x1; x < d.x2; ++x) {
-                std::uint8_t& k = p.known[first + std::size_t(x - d.x1)];
-                k = std::uint8_t((k & kWritten) | (row[x] != p.under[first + std::size_t(x - d.x1)] ? kLabelled : 0));
-            }
+            // Plain pointers and no early exit: the compiler does a row
+            // many pixels at a time (a 4K window's labels are large).
+            const std::uint32_t* now = px.bits + std::size_t(y) * std::size_t(px.stride) + std::size_t(d.x1);
+            const std::size_t first = std::size_t(y - d.y1) * std::size_t(width);
+            const std::uint32_t* under = p.under.data() + first;
+            std::uint8_t* known = p.known.data() + first;
+            for (int i = 0; i < width; ++i)
+                known[i] = std::uint8_t((known[i] & kWritten) | (now[i] != under[i] ? kLabelled : 0));
         }
         p.keptNow = false;
         p.kept = true;
@@ -144,6 +147,10 @@ bool TLabelBackdrops::covers(const TCanvas& canvas, const TBoxList& damage) {
         for (int y = d.y1; y < d.y2; ++y) {
             const std::uint32_t* now = px.bits + std::size_t(y) * std::size_t(px.stride);
             const std::size_t row = std::size_t(y - p->device.y1) * std::size_t(p->device.width());
+            // Most rows hold just what was kept: one compare of the row.
+            if (std::memcmp(now + d.x1, p->under.data() + row + std::size_t(d.x1 - p->device.x1),
+                            std::size_t(d.width()) * sizeof(std::uint32_t)) == 0)
+                continue;
             for (int x = d.x1; x < d.x2; ++x) {
                 const std::size_t k = row + std::size_t(x - p->device.x1);
                 if (now[x] != p->under[k] && !(untouched && (p->known[k] & kWritten))) return false;
