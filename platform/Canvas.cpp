@@ -89,11 +89,7 @@ struct TCanvas::Impl {
     // [wx1, wx2) x [wy1, wy2).
     bool clipOn = false;
     TBoxList clip;
-    struct DeviceBox {
-        int x1, y1, x2, y2;
-        bool empty() const { return x1 >= x2 || y1 >= y2; }
-    };
-    DeviceBox writable[TBoxList::kCapacity] = {};
+    TDeviceBox writable[TBoxList::kCapacity] = {};
     int writableCount = 0;
     int wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0;
     // What the operation under way wrote: device pixels [tx1, tx2) x [ty1, ty2).
@@ -190,11 +186,11 @@ struct TCanvas::Impl {
         tx2 = ty2 = 0;
         writableCount = 0;
         if (!clipOn) {
-            writable[writableCount++] = DeviceBox{0, 0, deviceW(), deviceH()};
+            writable[writableCount++] = TDeviceBox{0, 0, deviceW(), deviceH()};
         } else {
             for (int i = 0; i < clip.count; ++i) {
                 const TRect& r = clip.boxes[i];
-                const DeviceBox k{std::max(0, toDevice(r.left)), std::max(0, toDevice(r.top)),
+                const TDeviceBox k{std::max(0, toDevice(r.left)), std::max(0, toDevice(r.top)),
                                   std::min(deviceW(), toDevice(double(r.left) + r.width)),
                                   std::min(deviceH(), toDevice(double(r.top) + r.height))};
                 if (k.x1 < k.x2 && k.y1 < k.y2) writable[writableCount++] = k;
@@ -202,7 +198,7 @@ struct TCanvas::Impl {
         }
         wx1 = wy1 = wx2 = wy2 = 0;
         for (int i = 0; i < writableCount; ++i) {
-            const DeviceBox& k = writable[i];
+            const TDeviceBox& k = writable[i];
             wx1 = i == 0 ? k.x1 : std::min(wx1, k.x1);
             wy1 = i == 0 ? k.y1 : std::min(wy1, k.y1);
             wx2 = std::max(wx2, k.x2);
@@ -214,8 +210,8 @@ struct TCanvas::Impl {
     void touch(int x1, int x2, int y1, int y2) {
         markTiles(x1, x2, y1, y2);
         if (taking) {
-            taken = taken.empty() ? DeviceBox{x1, y1, x2 + 1, y2 + 1}
-                                  : DeviceBox{std::min(taken.x1, x1), std::min(taken.y1, y1),
+            taken = taken.empty() ? TDeviceBox{x1, y1, x2 + 1, y2 + 1}
+                                  : TDeviceBox{std::min(taken.x1, x1), std::min(taken.y1, y1),
                                               std::max(taken.x2, x2 + 1), std::max(taken.y2, y2 + 1)};
         }
         if (tx1 >= tx2) {
@@ -241,7 +237,7 @@ struct TCanvas::Impl {
     // Tells the owner that an operation ran, and notes what it wrote, in
     // client pixels.
     void changed() {
-        lastChange = clientBox(DeviceBox{tx1, ty1, tx2, ty2});
+        lastChange = clientBox(TDeviceBox{tx1, ty1, tx2, ty2});
         // A picture being taken shows once, when it is done.
         if (hook && !taking) hook(hookContext);
     }
@@ -252,7 +248,7 @@ struct TCanvas::Impl {
         if (hook) hook(hookContext);
     }
     // The client pixels that show device pixels [x1, x2) x [y1, y2).
-    TRect clientBox(const DeviceBox& k) const {
+    TRect clientBox(const TDeviceBox& k) const {
         if (k.x1 >= k.x2 || k.y1 >= k.y2) return TRect{};
         const int left = toLogical(k.x1), top = toLogical(k.y1);
         const int right = dpr == 1.0 ? k.x2 : int(std::ceil(k.x2 / dpr));
@@ -273,7 +269,7 @@ struct TCanvas::Impl {
         x1 -= margin, y1 -= margin, x2 += margin, y2 += margin;
         if (x1 >= wx2 || x2 < wx1 || y1 >= wy2 || y2 < wy1) return false;
         for (int i = 0; i < writableCount; ++i) {
-            const DeviceBox& k = writable[i];
+            const TDeviceBox& k = writable[i];
             if (x1 < k.x2 && x2 >= k.x1 && y1 < k.y2 && y2 >= k.y1) return true;
         }
         return false;
@@ -311,8 +307,8 @@ struct TCanvas::Impl {
     // opaque ones when it ends.
     bool taking = false;
     bool takingSpoiled = false;
-    DeviceBox takingArea{};
-    DeviceBox taken{};  // around what the operations wrote
+    TDeviceBox takingArea{};
+    TDeviceBox taken{};  // around what the operations wrote
 
     void tick() {
         if (++clock != 0) return;
@@ -356,7 +352,7 @@ struct TCanvas::Impl {
             marked = MarkedTiles{clock, bottom, from, to};
         }
     }
-    void setAreaAlpha(const DeviceBox& k, bool opaqueAgain) {
+    void setAreaAlpha(const TDeviceBox& k, bool opaqueAgain) {
         for (int y = k.y1; y < k.y2; ++y) {
             Rgb32* line = store.data() + std::size_t(y) * std::size_t(devW);
             for (int x = k.x1; x < k.x2; ++x) line[x] = opaqueAgain ? line[x] | 0xFF000000u : line[x] & 0xFFFFFFu;
@@ -388,7 +384,7 @@ struct TCanvas::Impl {
         bits = store.data();
         stride = devW;
         writableCount = 1;
-        writable[0] = DeviceBox{0, 0, devW, devH};
+        writable[0] = TDeviceBox{0, 0, devW, devH};
         wx1 = wy1 = 0;
         wx2 = devW, wy2 = devH;
     }
@@ -486,7 +482,7 @@ struct TCanvas::Impl {
     void copyPieces(PieceCursor& at, int y, int x1, int x2) {
         Rgb32* line = bits + std::ptrdiff_t(y) * stride;
         for (int i = 0; i < writableCount; ++i) {
-            const DeviceBox& k = writable[i];
+            const TDeviceBox& k = writable[i];
             if (y < k.y1 || y >= k.y2) continue;
             const int end = std::min(x2, k.x2);
             int x = std::max(x1, k.x1);
@@ -514,7 +510,7 @@ struct TCanvas::Impl {
     void copyRow(int y, int x1, int x2, const Rgb32* from) {
         Rgb32* line = bits + std::ptrdiff_t(y) * stride;
         for (int i = 0; i < writableCount; ++i) {
-            const DeviceBox& k = writable[i];
+            const TDeviceBox& k = writable[i];
             if (y < k.y1 || y >= k.y2) continue;
             const int a = std::max(x1, k.x1), b = std::min(x2, k.x2);
             if (a >= b) continue;
@@ -695,7 +691,7 @@ struct TCanvas::Impl {
         if (recording) return note(Span::kPenRow, y, x1, x2);
         Rgb32* line = bits + std::ptrdiff_t(y) * stride;
         for (int i = 0; i < writableCount; ++i) {
-            const DeviceBox& k = writable[i];
+            const TDeviceBox& k = writable[i];
             if (y < k.y1 || y >= k.y2) continue;
             const int a = std::max(x1, k.x1), b = std::min(x2, k.x2 - 1);
             if (a > b) continue;
@@ -708,7 +704,7 @@ struct TCanvas::Impl {
     // the first row filled, the others copies of it.
     void solidBox(int x1, int y1, int x2, int y2, Rgb32 c) {
         for (int i = 0; i < writableCount; ++i) {
-            const DeviceBox& k = writable[i];
+            const TDeviceBox& k = writable[i];
             const int a = std::max(x1, k.x1), b = std::min(x2, k.x2 - 1);
             const int top = std::max(y1, k.y1), bottom = std::min(y2, k.y2 - 1);
             if (a > b || top > bottom) continue;
@@ -724,7 +720,7 @@ struct TCanvas::Impl {
         if (x < wx1 || x >= wx2) return;
         if (recording) return note(Span::kPenColumn, x, y1, y2);
         for (int i = 0; i < writableCount; ++i) {
-            const DeviceBox& k = writable[i];
+            const TDeviceBox& k = writable[i];
             if (x < k.x1 || x >= k.x2) continue;
             const int a = std::max(y1, k.y1), b = std::min(y2, k.y2 - 1);
             if (a > b) continue;
@@ -744,7 +740,7 @@ struct TCanvas::Impl {
         int phases[2];
         const int count = hatchPhases(b.style, toLogical(y), phases);
         for (int i = 0; i < writableCount; ++i) {
-            const DeviceBox& k = writable[i];
+            const TDeviceBox& k = writable[i];
             if (y < k.y1 || y >= k.y2) continue;
             const int first = std::max(x1, k.x1), last = std::min(x2, k.x2 - 1);
             if (first > last) continue;
@@ -1246,7 +1242,7 @@ void TCanvas::FloodFill(int x, int y, TColor borderColour) {
     const auto inClip = [&](int px, int py) {
         if (!d.clipOn) return true;
         for (int i = 0; i < d.writableCount; ++i) {
-            const Impl::DeviceBox& k = d.writable[i];
+            const TDeviceBox& k = d.writable[i];
             if (px >= k.x1 && px < k.x2 && py >= k.y1 && py < k.y2) return true;
         }
         return false;
@@ -1548,7 +1544,7 @@ bool TPicture::covers(const TPicture& inner) const {
 bool TCanvas::BeginPicture(const TRect& area) {
     Impl& d = *impl_;
     if (d.taking || d.clipOn || !d.begin()) return false;
-    const Impl::DeviceBox k{std::max(0, d.toDevice(area.left)), std::max(0, d.toDevice(area.top)),
+    const TDeviceBox k{std::max(0, d.toDevice(area.left)), std::max(0, d.toDevice(area.top)),
                             std::min(d.devW, d.toDevice(double(area.left) + area.width)),
                             std::min(d.devH, d.toDevice(double(area.top) + area.height))};
     if (k.empty()) return false;
@@ -1556,7 +1552,7 @@ bool TCanvas::BeginPicture(const TRect& area) {
     d.taking = true;
     d.takingSpoiled = false;
     d.takingArea = k;
-    d.taken = Impl::DeviceBox{};
+    d.taken = TDeviceBox{};
     return true;
 }
 
@@ -1564,8 +1560,8 @@ bool TCanvas::EndPicture(TPicture& picture) {
     Impl& d = *impl_;
     picture.clear();
     if (!d.taking) return false;
-    const Impl::DeviceBox& k = d.takingArea;
-    const Impl::DeviceBox& t = d.taken;
+    const TDeviceBox& k = d.takingArea;
+    const TDeviceBox& t = d.taken;
     const bool inside = t.empty() || (t.x1 >= k.x1 && t.y1 >= k.y1 && t.x2 <= k.x2 && t.y2 <= k.y2);
     if (!d.takingSpoiled && inside) {
         std::size_t rowAbove = 0, row = 0;  // where the runs of the row above, and of this one, start

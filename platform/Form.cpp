@@ -365,8 +365,8 @@ void TForm::checkedRepaintLabelsAlone(const TBoxList& area) {
     Canvas.copyTo(checkStart);
     const std::vector<std::uint32_t>& made = checkStart.pixels;
     const std::vector<std::uint32_t>& expected = checkWithFormPaint.pixels;
-    std::size_t differ = 0;
-    while (differ < made.size() && made[differ] == expected[differ]) ++differ;
+    const std::size_t differ =
+        std::size_t(std::mismatch(made.begin(), made.end(), expected.begin(), expected.end()).first - made.begin());
     if (!labelsChanged && differ == made.size() && made.size() == expected.size()) return;
     const TPixels px = Canvas.pixels();
     std::fprintf(stderr, "%s: a label's repaint without FormPaint %s", name(),

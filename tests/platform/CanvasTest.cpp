@@ -718,17 +718,28 @@ void scribble(TCanvas& c, int seed) {
     c.Rectangle(120 - seed * 5, 40, 150 - seed * 5, 90);
 }
 
-class CanvasPictureTest : public CanvasTest {};
+// The canvas each test draws by hand beside the one that copies pictures:
+// in the paper colour, as the fixture's.
+void paper(TCanvas& c, int w, int h, double dpr = 1.0) {
+    c.setSize(w, h, dpr);
+    c.Brush = TBrush{kPaper, BrushStyle::Solid};
+    c.Pen.style = PenStyle::Clear;
+    c.Rectangle(0, 0, w, h);
+}
+
+class CanvasPictureTest : public CanvasTest {
+protected:
+    // The frame and then the slots over it, taken as pictures of the
+    // canvas and drawn on `drawn` by hand.
+    void takeFrameAndSlots(TCanvas& drawn, TPicture& frame, TPicture& slots);
+};
 
 TEST_F(CanvasPictureTest, CopiedPictureIsTheDrawingAgain) {
     for (const double dpr : {1.0, 1.5, 2.0, 4.6875}) {
         SCOPED_TRACE(dpr);
         clear(200, 120, dpr);
         TCanvas drawn;
-        drawn.setSize(200, 120, dpr);
-        drawn.Brush = TBrush{kPaper, BrushStyle::Solid};
-        drawn.Pen.style = PenStyle::Clear;
-        drawn.Rectangle(0, 0, 200, 120);
+        paper(drawn, 200, 120, dpr);
         TPicture picture;
         ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
         frameLikeRun(canvas);
@@ -770,10 +781,7 @@ TEST_F(CanvasPictureTest, RunsThatCannotBeKeptStillDraw) {
         SCOPED_TRACE(k.name);
         clear(200, 120);
         TCanvas drawn;
-        drawn.setSize(200, 120);
-        drawn.Brush = TBrush{kPaper, BrushStyle::Solid};
-        drawn.Pen.style = PenStyle::Clear;
-        drawn.Rectangle(0, 0, 200, 120);
+        paper(drawn, 200, 120);
         TPicture picture;
         ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
         k.run(canvas);
@@ -832,16 +840,7 @@ void slotsLikeRun(TCanvas& c) {
     c.Polygon(slot, 3);
 }
 
-// A picture copied in is written when the next operation or read comes, or
-// together with a second picture copied straight over it: either way every
-// drawing and every read sees the two runs as drawn one after the other.
-TEST_F(CanvasPictureTest, PictureOverAPictureIsBothRunsInTurn) {
-    TCanvas drawn;
-    drawn.setSize(200, 120);
-    drawn.Brush = TBrush{kPaper, BrushStyle::Solid};
-    drawn.Pen.style = PenStyle::Clear;
-    drawn.Rectangle(0, 0, 200, 120);
-    TPicture frame, slots;
+void CanvasPictureTest::takeFrameAndSlots(TCanvas& drawn, TPicture& frame, TPicture& slots) {
     ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
     frameLikeRun(canvas);
     ASSERT_TRUE(canvas.EndPicture(frame));
@@ -850,6 +849,16 @@ TEST_F(CanvasPictureTest, PictureOverAPictureIsBothRunsInTurn) {
     ASSERT_TRUE(canvas.EndPicture(slots));
     frameLikeRun(drawn);
     slotsLikeRun(drawn);
+}
+
+// A picture copied in is written when the next operation or read comes, or
+// together with a second picture copied straight over it: either way every
+// drawing and every read sees the two runs as drawn one after the other.
+TEST_F(CanvasPictureTest, PictureOverAPictureIsBothRunsInTurn) {
+    TCanvas drawn;
+    paper(drawn, 200, 120);
+    TPicture frame, slots;
+    ASSERT_NO_FATAL_FAILURE(takeFrameAndSlots(drawn, frame, slots));
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
         for (TCanvas* c : {&canvas, &drawn}) scribble(*c, round);
@@ -893,19 +902,9 @@ TEST_F(CanvasPictureTest, PairCopiedAgainAfterAnythingBetweenIsBothRuns) {
         SCOPED_TRACE(dpr);
         clear(200, 120, dpr);
         TCanvas drawn;
-        drawn.setSize(200, 120, dpr);
-        drawn.Brush = TBrush{kPaper, BrushStyle::Solid};
-        drawn.Pen.style = PenStyle::Clear;
-        drawn.Rectangle(0, 0, 200, 120);
+        paper(drawn, 200, 120, dpr);
         TPicture frame, slots;
-        ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
-        frameLikeRun(canvas);
-        ASSERT_TRUE(canvas.EndPicture(frame));
-        ASSERT_TRUE(canvas.BeginPicture(TRect{10, 5, 180, 110}));
-        slotsLikeRun(canvas);
-        ASSERT_TRUE(canvas.EndPicture(slots));
-        frameLikeRun(drawn);
-        slotsLikeRun(drawn);
+        ASSERT_NO_FATAL_FAILURE(takeFrameAndSlots(drawn, frame, slots));
         std::function<void(TCanvas&)> slotsRun = slotsLikeRun;
         const auto both = [&] {
             ASSERT_TRUE(canvas.DrawPicture(frame));
